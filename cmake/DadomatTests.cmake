@@ -1,0 +1,44 @@
+# Three kinds of test executables:
+#   dadomat_native_test: GoogleTest on the host, window-free logic only, under the sanitizers.
+#   dadomat_win32_test:  GoogleTest built for Windows, run under wine64 (the toolchain's emulator).
+#   dadomat_e2e_test:    a Windows program that starts Dadomat.exe and drives it by real input;
+#                        these share the one virtual desktop, so they never run at the same time.
+
+function(dadomat_native_test name)
+  if(WIN32)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE dadomat_logic GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  dadomat_strict(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS native TIMEOUT 120)
+endfunction()
+
+function(dadomat_win32_test name)
+  if(NOT WIN32)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE dadomat_win GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_options(${name} PRIVATE -municode)
+  dadomat_strict(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS win32 TIMEOUT 300)
+endfunction()
+
+function(dadomat_e2e_test name)
+  if(NOT WIN32)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE dadomat_win GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  dadomat_strict(${name})
+  add_dependencies(${name} Dadomat)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS e2e TIMEOUT 600 RESOURCE_LOCK desktop
+    ENVIRONMENT "DADOMAT_EXE=$<TARGET_FILE:Dadomat>")
+endfunction()

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds the x86_64 build and starts Dadomat under Wine in a throwaway prefix.
+# Without a display it starts a virtual one (Xvfb) and says so.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 --target Dadomat
+[ -n "${DISPLAY:-}" ] && export DADOMAT_KEEP_DISPLAY=1
+source scripts/wine-env.sh
+trap wine_env_stop EXIT
+[ -z "${DADOMAT_KEEP_DISPLAY:-}" ] && echo "No DISPLAY was set: Dadomat runs on the virtual display $DISPLAY."
+scripts/wine64 build/win64/program/Dadomat.exe

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Sets up, builds every preset and runs every test: native (sanitizers), then under Wine.
+# Ends with one line "N passed, M failed" over all of it.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh || exit 1
+
+passed=0 failed=0
+log=$(mktemp /tmp/dadomat-test.XXXXXX)
+
+count() {  # adds the figures of a ctest summary in $log
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n 1)
+  if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
+  local total bad
+  total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+  bad=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$line")
+  passed=$((passed + total - bad)); failed=$((failed + bad))
+}
+
+check() {  # a build step counts as one check
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); else echo "FAILED: $name"; failed=$((failed + 1)); fi
+}
+
+build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1"; }
+
+echo "== native build (AddressSanitizer, UBSan)"
+if check "native build" build native; then
+  ctest --preset native 2>&1 | tee "$log"; count
+fi
+
+echo "== shipped build (i686)"
+if check "i686 build" build win32; then
+  check "i686 imports" scripts/check-imports.sh build/win32/program/Dadomat.exe
+fi
+
+echo "== test build (x86_64) under Wine"
+if check "x86_64 build" build win64; then
+  source scripts/wine-env.sh
+  ctest --preset win64 -j2 2>&1 | tee "$log"; count
+  wine_env_stop
+fi
+
+rm -f "$log"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
