@@ -38,7 +38,7 @@ fi
 echo "== test build (x86_64) under Wine"
 if check "x86_64 build" build win64; then
   source scripts/wine-env.sh
-  ctest --preset win64 -j2 2>&1 | tee "$log"; count
+  ctest --preset win64 2>&1 | tee "$log"; count
   wine_env_stop
 fi
 
