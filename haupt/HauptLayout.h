@@ -1,0 +1,64 @@
+#pragma once
+// The main window's geometry as plain arithmetic over client size, work area and measured
+// control heights, so the formulas can be checked without a window. Division truncates toward
+// zero like the rest of the program's layout code: a client narrower than the button row gives
+// a small negative gap, not a rounded-down one.
+
+namespace haupt {
+
+struct Rechteck {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+  bool operator==(const Rechteck&) const = default;
+};
+
+inline constexpr int ButtonBreite = 125;
+inline constexpr int ButtonAnzahl = 5;
+inline constexpr int MemoOben = 10;
+// Top margin, gap above the buttons and gap between buttons and status bar.
+inline constexpr int MemoFreiraum = 30;
+inline constexpr int ButtonAbstand = 10;
+
+struct SchalterMasse {
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  int ButtonHeight = 0;     // one line of the button font plus the button margin
+  int StatusBarHeight = 0;  // one line of the status-bar font plus the status-bar margin
+};
+
+struct SchalterLage {
+  Rechteck Memo;
+  Rechteck Buttons[ButtonAnzahl];
+  Rechteck StatusBar;  // aligned to the bottom; its one panel spans the whole width
+};
+
+SchalterLage SchalterBerechnen(const SchalterMasse& M);
+
+struct Arbeitsbereich {
+  int Left = 0;
+  int Top = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+struct Groesse {
+  int Width = 0;
+  int Height = 0;
+  bool operator==(const Groesse&) const = default;
+};
+
+struct Position {
+  int Left = 0;
+  int Top = 0;
+  bool operator==(const Position&) const = default;
+};
+
+// The only outer size the main window may have: the work area's width and 80 % of its height.
+Groesse FensterGroesse(const Arbeitsbereich& A);
+
+// Centred in the work area, or at its top-left corner while maximised.
+Position FensterPosition(const Arbeitsbereich& A, Groesse Fenster, bool Maximiert);
+
+}  // namespace haupt

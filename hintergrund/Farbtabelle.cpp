@@ -1,0 +1,22 @@
+#include "hintergrund/Farbtabelle.h"
+
+namespace hintergrund {
+
+const wchar_t* const HintergrundNamen[HintergrundAnzahl] = {
+    L"Schwarz",   L"Weiß",       L"Gelb",     L"Blau",     L"Marineblau",
+    L"Himmelblau", L"Blaugrün",  L"Grün",     L"Minzgrün", L"Gelbgrün",
+    L"Olivgrün",  L"Grau",       L"Dunkelgrau", L"Hellgrau", L"Rot",
+    L"Purpur",    L"Lila",       L"Silber",   L"Braun",
+};
+
+const TColor HintergrundFarben[HintergrundAnzahl] = {
+    FarbeAusRgb(0x00, 0x00, 0x00), FarbeAusRgb(0xFF, 0xFF, 0xFF), FarbeAusRgb(0xFF, 0xFF, 0x00),
+    FarbeAusRgb(0x00, 0x00, 0xFF), FarbeAusRgb(0x00, 0x00, 0x80), FarbeAusRgb(0xA6, 0xCA, 0xF0),
+    FarbeAusRgb(0x00, 0x80, 0x80), FarbeAusRgb(0x00, 0x80, 0x00), FarbeAusRgb(0xC0, 0xDC, 0xC0),
+    FarbeAusRgb(0x00, 0xFF, 0x00), FarbeAusRgb(0x80, 0x80, 0x00), FarbeAusRgb(0x80, 0x80, 0x80),
+    FarbeAusRgb(0x80, 0x80, 0x80), FarbeAusRgb(0xC0, 0xC0, 0xC0), FarbeAusRgb(0xFF, 0x00, 0x00),
+    FarbeAusRgb(0x80, 0x00, 0x80), FarbeAusRgb(0xFF, 0x00, 0xFF), FarbeAusRgb(0xC0, 0xC0, 0xC0),
+    FarbeAusRgb(0x80, 0x00, 0x00),
+};
+
+}  // namespace hintergrund

@@ -1,0 +1,101 @@
+#include "haupt/HauptLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace haupt {
+void PrintTo(const Rechteck& R, std::ostream* os) {
+  *os << "(" << R.Left << ", " << R.Top << ") " << R.Width << " x " << R.Height;
+}
+void PrintTo(const Position& P, std::ostream* os) { *os << "(" << P.Left << ", " << P.Top << ")"; }
+void PrintTo(const Groesse& G, std::ostream* os) { *os << G.Width << " x " << G.Height; }
+}  // namespace haupt
+
+namespace {
+
+using haupt::Rechteck;
+
+// Button text height 20 and status-bar text height 16, with their control margins 12 and 6.
+TEST(SchalterBerechnen, WorkedExampleAt1000x600) {
+  const auto L = haupt::SchalterBerechnen({1000, 600, 20 + 12, 16 + 6});
+
+  EXPECT_EQ(L.StatusBar, (Rechteck{0, 578, 1000, 22}));
+  const int Lefts[] = {62, 249, 436, 623, 810};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(L.Buttons[i], (Rechteck{Lefts[i], 536, 125, 32})) << "Button" << i + 1;
+  }
+  EXPECT_EQ(L.Memo, (Rechteck{249, 10, 499, 516}));
+  // The button row ends 10 pixels above the status bar.
+  EXPECT_EQ(L.Buttons[0].Top + L.Buttons[0].Height + 10, L.StatusBar.Top);
+}
+
+struct GapCase {
+  int ClientWidth;
+  int Gap;
+};
+
+TEST(SchalterBerechnen, GapTruncatesTowardZero) {
+  const GapCase Cases[] = {
+      {1000, 62}, {625, 0}, {631, 1}, {630, 0}, {600, -4}, {619, -1}, {0, -104},
+  };
+  for (const GapCase& C : Cases) {
+    const auto L = haupt::SchalterBerechnen({C.ClientWidth, 600, 32, 22});
+    EXPECT_EQ(L.Buttons[0].Left, C.Gap) << "client width " << C.ClientWidth;
+    for (int i = 1; i < 5; ++i) {
+      EXPECT_EQ(L.Buttons[i].Left, L.Buttons[i - 1].Left + 125 + C.Gap)
+          << "client width " << C.ClientWidth << ", Button" << i + 1;
+    }
+    EXPECT_EQ(L.Memo.Left, L.Buttons[1].Left) << "client width " << C.ClientWidth;
+    EXPECT_EQ(L.Memo.Width, 3 * 125 + 2 * C.Gap) << "client width " << C.ClientWidth;
+  }
+}
+
+TEST(SchalterBerechnen, TallerFontsShrinkOnlyTheResultArea) {
+  const auto Klein = haupt::SchalterBerechnen({1000, 600, 32, 22});
+  const auto Gross = haupt::SchalterBerechnen({1000, 600, 52, 40});
+  EXPECT_EQ(Gross.Memo.Height, Klein.Memo.Height - 20 - 18);
+  EXPECT_EQ(Gross.Memo.Top, 10);
+  EXPECT_EQ(Gross.Buttons[4].Top + 52 + 10 + 40, 600);
+}
+
+struct FensterCase {
+  const char* Name;
+  haupt::Arbeitsbereich Bereich;
+  bool Maximiert;
+  haupt::Groesse Groesse;
+  haupt::Position Position;
+};
+
+TEST(Fenster, SizeAndPlacementInTheWorkArea) {
+  const FensterCase Cases[] = {
+      {"1920x1040", {0, 0, 1920, 1040}, false, {1920, 832}, {0, 104}},
+      {"1366x728", {0, 0, 1366, 728}, false, {1366, 582}, {0, 73}},
+      {"taskbar on top", {0, 40, 1920, 1040}, false, {1920, 832}, {0, 144}},
+      {"height 1045", {0, 0, 1920, 1045}, false, {1920, 836}, {0, 104}},
+      {"height 1045 at top 30", {0, 30, 1920, 1045}, false, {1920, 836}, {0, 134}},
+      {"taskbar on the left", {60, 0, 1860, 1080}, false, {1860, 864}, {60, 108}},
+      {"maximised", {0, 40, 1920, 1040}, true, {1920, 832}, {0, 40}},
+      {"maximised, taskbar left", {60, 0, 1860, 1080}, true, {1860, 864}, {60, 0}},
+  };
+  for (const FensterCase& C : Cases) {
+    const haupt::Groesse G = haupt::FensterGroesse(C.Bereich);
+    EXPECT_EQ(G, C.Groesse) << C.Name;
+    EXPECT_EQ(haupt::FensterPosition(C.Bereich, G, C.Maximiert), C.Position) << C.Name;
+  }
+}
+
+TEST(Fenster, HeightIsEightyPercentTruncatedForEveryHeight) {
+  for (int H = 0; H <= 5000; ++H) {
+    const long long Erwartet = static_cast<long long>(H) * 4 / 5;
+    ASSERT_EQ(haupt::FensterGroesse({0, 0, 800, H}).Height, Erwartet) << "height " << H;
+  }
+}
+
+TEST(Fenster, AWindowLargerThanTheWorkAreaIsCentredWithTruncation) {
+  // Odd differences truncate toward zero on both sides of zero.
+  EXPECT_EQ(haupt::FensterPosition({0, 0, 100, 100}, {103, 103}, false), (haupt::Position{-1, -1}));
+  EXPECT_EQ(haupt::FensterPosition({0, 0, 100, 100}, {97, 97}, false), (haupt::Position{1, 1}));
+}
+
+}  // namespace
