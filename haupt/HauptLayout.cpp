@@ -6,15 +6,22 @@ SchalterLage SchalterBerechnen(const SchalterMasse& M) {
   SchalterLage L;
   L.StatusBar = {0, M.ClientHeight - M.StatusBarHeight, M.ClientWidth, M.StatusBarHeight};
 
-  L.Memo.Top = MemoOben;
-  L.Memo.Height = M.ClientHeight - M.ButtonHeight - MemoFreiraum - M.StatusBarHeight;
+  const int Breite = Skaliert(ButtonBreite, M.Dpi);
 
-  const int Luecke = (M.ClientWidth - ButtonAnzahl * ButtonBreite) / (ButtonAnzahl + 1);
-  const int ButtonTop = L.Memo.Top + L.Memo.Height + ButtonAbstand;
+  const int Abstand = Skaliert(ButtonAbstand, M.Dpi);
+  // Scaling the three gaps one by one keeps them equal where rounding would not.
+  const int Freiraum = Skaliert(MemoOben, M.Dpi) + 2 * Abstand;
+  static_assert(MemoFreiraum == MemoOben + 2 * ButtonAbstand);
+
+  L.Memo.Top = Skaliert(MemoOben, M.Dpi);
+  L.Memo.Height = M.ClientHeight - M.ButtonHeight - Freiraum - M.StatusBarHeight;
+
+  const int Luecke = (M.ClientWidth - ButtonAnzahl * Breite) / (ButtonAnzahl + 1);
+  const int ButtonTop = L.Memo.Top + L.Memo.Height + Abstand;
   int Left = Luecke;
   for (Rechteck& B : L.Buttons) {
-    B = {Left, ButtonTop, ButtonBreite, M.ButtonHeight};
-    Left += ButtonBreite + Luecke;
+    B = {Left, ButtonTop, Breite, M.ButtonHeight};
+    Left += Breite + Luecke;
   }
 
   // The result area spans the second to the fourth button, centred above the row.

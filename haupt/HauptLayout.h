@@ -21,11 +21,19 @@ inline constexpr int MemoOben = 10;
 inline constexpr int MemoFreiraum = 30;
 inline constexpr int ButtonAbstand = 10;
 
+// The pixel values above are for 96 dpi; on a denser monitor they grow with the font, rounded
+// as MulDiv rounds, so the window keeps its proportions.
+constexpr int Skaliert(int Wert, int Dpi) {
+  const long long P = static_cast<long long>(Wert) * Dpi;
+  return static_cast<int>(P >= 0 ? (P + 48) / 96 : (P - 48) / 96);
+}
+
 struct SchalterMasse {
   int ClientWidth = 0;
   int ClientHeight = 0;
   int ButtonHeight = 0;     // one line of the button font plus the button margin
   int StatusBarHeight = 0;  // one line of the status-bar font plus the status-bar margin
+  int Dpi = 96;
 };
 
 struct SchalterLage {

@@ -59,6 +59,23 @@ TEST(SchalterBerechnen, TallerFontsShrinkOnlyTheResultArea) {
   EXPECT_EQ(Gross.Buttons[4].Top + 52 + 10 + 40, 600);
 }
 
+TEST(SchalterBerechnen, FixedSizesGrowWithTheDpi) {
+  struct DpiCase {
+    int Dpi;
+    int Breite;
+    int Oben;
+  };
+  const DpiCase Cases[] = {{96, 125, 10}, {120, 156, 13}, {144, 188, 15}, {192, 250, 20}};
+  for (const DpiCase& C : Cases) {
+    const auto L = haupt::SchalterBerechnen({2000, 1200, 48, 33, C.Dpi});
+    EXPECT_EQ(L.Buttons[2].Width, C.Breite) << C.Dpi << " dpi";
+    EXPECT_EQ(L.Memo.Top, C.Oben) << C.Dpi << " dpi";
+    EXPECT_EQ(L.Buttons[0].Left, (2000 - 5 * C.Breite) / 6) << C.Dpi << " dpi";
+    // Top margin, gap and bottom gap all scale: the row still ends one scaled gap above the bar.
+    EXPECT_EQ(L.Buttons[0].Top + 48 + C.Oben, 1200 - 33) << C.Dpi << " dpi";
+  }
+}
+
 struct FensterCase {
   const char* Name;
   haupt::Arbeitsbereich Bereich;
