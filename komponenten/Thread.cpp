@@ -1,0 +1,71 @@
+#include "komponenten/Thread.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+std::string SystemErrorText(DWORD AError) {
+  char* Text = nullptr;
+  const DWORD Length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, AError, 0, reinterpret_cast<char*>(&Text), 0, nullptr);
+  std::string Result = Length ? std::string(Text, Length) : std::to_string(AError);
+  LocalFree(Text);
+  while (!Result.empty() && (Result.back() == '\n' || Result.back() == '\r')) Result.pop_back();
+  return Result;
+}
+
+}  // namespace
+
+TThread::TThread() {
+  FHandle = CreateThread(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, nullptr);
+  if (!FHandle) {
+    const DWORD Error = GetLastError();
+    throw std::runtime_error("Fehler beim Erzeugen des Threads: " + SystemErrorText(Error));
+  }
+}
+
+TThread::~TThread() {
+  if (!FFinished.load()) {
+    Terminate();
+    if (!FStarted) FSkipExecute.store(true);
+    ResumeThread(FHandle);
+    WaitFor();
+  }
+  CloseHandle(FHandle);
+}
+
+void TThread::Start() {
+  if (FStarted) return;
+  FStarted = true;
+  ResumeThread(FHandle);
+}
+
+DWORD WINAPI TThread::ThreadProc(void* AThread) noexcept {
+  auto* Self = static_cast<TThread*>(AThread);
+  if (!Self->FSkipExecute.load()) {
+    try {
+      Self->Execute();
+    } catch (...) {
+      Self->FFatalException = std::current_exception();
+    }
+  }
+  Self->FFinished.store(true);
+  return 0;
+}
+
+void TThread::WaitFor() {
+  if (!FStarted && !FSkipExecute.load()) return;  // never started: nothing will ever end
+  for (;;) {
+    const DWORD Result = MsgWaitForMultipleObjects(1, &FHandle, FALSE, INFINITE, QS_SENDMESSAGE);
+    if (Result == WAIT_OBJECT_0) return;
+    if (Result != WAIT_OBJECT_0 + 1) {
+      WaitForSingleObject(FHandle, INFINITE);
+      return;
+    }
+    // Peeking runs the pending sent messages; posted ones stay queued for the message loop.
+    MSG Msg;
+    PeekMessageW(&Msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
