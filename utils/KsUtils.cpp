@@ -1,0 +1,112 @@
+#include "utils/KsUtils.h"
+
+#include "utils/KsUtilsText.h"
+
+namespace utils {
+
+namespace {
+
+// The version the system really is: GetVersionExW reports whatever the manifest claims to
+// support, so ask ntdll first.
+OSVERSIONINFOW RealVersion() {
+  OSVERSIONINFOW Info{};
+  Info.dwOSVersionInfoSize = sizeof(Info);
+  using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+  if (const HMODULE Ntdll = GetModuleHandleW(L"ntdll.dll")) {
+    const auto RtlGetVersion =
+        reinterpret_cast<TRtlGetVersion>(reinterpret_cast<void*>(GetProcAddress(Ntdll, "RtlGetVersion")));
+    if (RtlGetVersion && RtlGetVersion(&Info) == 0) return Info;
+  }
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#endif
+  GetVersionExW(&Info);
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+  return Info;
+}
+
+bool SystemHasForegroundLock() {
+  const OSVERSIONINFOW V = RealVersion();
+  if (V.dwPlatformId == VER_PLATFORM_WIN32_NT) return V.dwMajorVersion > 4;
+  if (V.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
+    return V.dwMajorVersion > 4 || (V.dwMajorVersion == 4 && V.dwMinorVersion > 0);
+  }
+  return false;
+}
+
+}  // namespace
+
+TForegroundOps RealForegroundOps() {
+  TForegroundOps Ops{};
+  Ops.IsIconic = [](HWND W) { return ::IsIconic(W) != FALSE; };
+  Ops.Restore = [](HWND W) { ::ShowWindow(W, SW_RESTORE); };
+  Ops.GetForegroundWindow = [] { return ::GetForegroundWindow(); };
+  Ops.ThreadOfWindow = [](HWND W) { return ::GetWindowThreadProcessId(W, nullptr); };
+  Ops.AttachThreadInput = [](DWORD From, DWORD To, bool Attach) {
+    return ::AttachThreadInput(From, To, Attach ? TRUE : FALSE) != FALSE;
+  };
+  Ops.BringWindowToTop = [](HWND W) { ::BringWindowToTop(W); };
+  Ops.SetForegroundWindow = [](HWND W) { ::SetForegroundWindow(W); };
+  Ops.GetForegroundLockTimeout = [] {
+    DWORD Timeout = 0;
+    ::SystemParametersInfoW(SPI_GETFOREGROUNDLOCKTIMEOUT, 0, &Timeout, 0);
+    return Timeout;
+  };
+  // This setting takes its new value in the pointer argument itself.
+  Ops.SetForegroundLockTimeout = [](DWORD Timeout) {
+    ::SystemParametersInfoW(SPI_SETFOREGROUNDLOCKTIMEOUT, 0,
+                            reinterpret_cast<void*>(static_cast<UINT_PTR>(Timeout)),
+                            SPIF_SENDCHANGE);
+  };
+  Ops.ForegroundLocked = SystemHasForegroundLock();
+  return Ops;
+}
+
+bool BringWindowToForeground(HWND AWnd, const TForegroundOps& AOps) {
+  if (AOps.IsIconic(AWnd)) AOps.Restore(AWnd);
+  if (AOps.GetForegroundWindow() == AWnd) return true;
+
+  if (AOps.ForegroundLocked) {
+    const DWORD ForegroundThread = AOps.ThreadOfWindow(AOps.GetForegroundWindow());
+    const DWORD WindowThread = AOps.ThreadOfWindow(AWnd);
+    bool InFront = false;
+    // With the two input queues joined, the system treats our call as coming from the
+    // thread that is in front; the join must not outlive the two calls.
+    if (AOps.AttachThreadInput(WindowThread, ForegroundThread, true)) {
+      AOps.BringWindowToTop(AWnd);
+      AOps.SetForegroundWindow(AWnd);
+      AOps.AttachThreadInput(WindowThread, ForegroundThread, false);
+      InFront = AOps.GetForegroundWindow() == AWnd;
+    }
+    if (!InFront) {
+      const DWORD OldTimeout = AOps.GetForegroundLockTimeout();
+      AOps.SetForegroundLockTimeout(0);
+      AOps.BringWindowToTop(AWnd);
+      AOps.SetForegroundWindow(AWnd);
+      AOps.SetForegroundLockTimeout(OldTimeout);
+    }
+  } else {
+    AOps.BringWindowToTop(AWnd);
+    AOps.SetForegroundWindow(AWnd);
+  }
+  return AOps.GetForegroundWindow() == AWnd;
+}
+
+bool BringWindowToForeground(HWND AWnd) { return BringWindowToForeground(AWnd, RealForegroundOps()); }
+
+HWND FindWindowByTitleEnd(const std::wstring& AText) {
+  if (AText.empty()) return nullptr;
+  wchar_t Title[261];
+  for (HWND Wnd = FindWindowW(nullptr, nullptr); Wnd; Wnd = GetWindow(Wnd, GW_HWNDNEXT)) {
+    if (GetWindowTextW(Wnd, Title, 261) <= 0) continue;
+    if (TitleEndsWithFirstOccurrence(Title, AText)) {
+      return Wnd;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace utils
