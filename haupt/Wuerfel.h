@@ -1,5 +1,7 @@
 #pragma once
-// The dice generator and the result line: window-free, so they are tested on the host.
+// The dice generator, the result line and the result log's arithmetic: window-free, so they
+// are tested on the host.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -18,5 +20,24 @@ struct Generator {
 
 // "N.:" followed by " d" for each die, no trailing blank.
 std::wstring ResultLine(std::uint32_t LineNumber, const int* Dice, int Count);
+
+// The result area holds at most this many characters (line breaks count one each). The text
+// control is told the same limit, so the log is refused here before the control would cut it.
+constexpr std::size_t LogCapacity = 16u * 1024u * 1024u;
+
+// What the program needs to know about the result log without asking the control: its stored
+// lines (each followed by one break) and its length. Keeping the counts here makes a roll at
+// line 100,000 cost what it costs at line 10; the control is never asked for its whole text.
+// Lines are counted as stored, not as wrapped on screen.
+struct LogModel {
+  std::uint32_t LineCount = 0;
+  std::size_t Length = 0;
+
+  void Clear() { LineCount = 0; Length = 0; }
+  // Whether a line of ALineLength characters and its break still fit below ACapacity.
+  bool Fits(std::size_t ALineLength, std::size_t ACapacity = LogCapacity) const;
+  // Counts the appended line and returns the caret position of its first character.
+  std::size_t Append(std::size_t ALineLength);
+};
 
 }  // namespace haupt

@@ -1,0 +1,209 @@
+#include "haupt/Haupt.h"
+
+#include "haupt/Anfragen.h"
+#include "komponenten/Application.h"
+
+#include <array>
+
+TForm1* Form1 = nullptr;
+THintergrundForm* Hintergrunddialog = nullptr;
+TFont* AktuelleSchrift = nullptr;
+TColor AktuelleFarbe = clWhite;
+haupt::Generator Wuerfelgenerator;
+
+namespace {
+
+constexpr wchar_t Titel[] = L"Dadomat V1.01";
+constexpr wchar_t Kopfzeile[] = L"Gewürfelt wurde:";
+constexpr wchar_t Klangdatei[] = L"Dadomat.wav";
+constexpr wchar_t Statustext[] = L"Taste 1-5 würfelt mit 1-5 Würfel; Leertaste/Eingabe würfelt nochmals";
+
+bool DateiVorhanden(const wchar_t* AName) {
+  const DWORD Attribute = GetFileAttributesW(AName);
+  return Attribute != INVALID_FILE_ATTRIBUTES && !(Attribute & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) { Einrichten(); }
+
+// The form definition: settings of the window and its components, and the binding of events.
+void TForm1::Einrichten() {
+  Position = TPosition::poScreenCenter;
+  SetColor(clBtnFace);
+  Font.SetName(L"MS Sans Serif");
+  Font.SetSize(8);
+  OnCreate = {this, &TForm1::FormCreate};
+  OnShow = {this, &TForm1::FormShow};
+  OnClose = {this, &TForm1::FormClose};
+  OnDestroy = {this, &TForm1::FormDestroy};
+  OnKeyPress = {this, &TForm1::Memo1KeyPress};
+  OnResize = {this, &TForm1::FormResize};
+  OnCanResize = {this, &TForm1::FormCanResize};
+  AddMessageHandler(WM_PROGRAMCLOSE, {this, &TForm1::WMProgramClose});
+  AddMessageHandler(WM_PROGRAMSETFOCUS, {this, &TForm1::WMProgramSetFocus});
+
+  StatusBar1.Font.Assign(Font);
+  StatusBar1.SetPanelWidth(50);
+
+  TButton* const Buttons[] = {&Button1, &Button2, &Button3, &Button4, &Button5};
+  for (int i = 0; i < 5; ++i) {
+    TButton& Button = *Buttons[i];
+    Button.Tag = i + 1;
+    Button.SetCaption(L"&" + std::to_wstring(i + 1) + L" Würfel");
+    Button.Font.Assign(Font);
+    Button.SetBounds(25 + 175 * i, 660, 125, 25);
+    Button.OnClick = {this, &TForm1::Button1Click};
+  }
+
+  Memo1.SetReadOnly(true);
+  Memo1.SetMaxLength(haupt::LogCapacity);
+  Memo1.PopupMenu = &PopupMenu1;
+  Memo1.OnKeyPress = {this, &TForm1::Memo1KeyPress};
+  Memo1.Font.Assign(Font);
+  Memo1.SetText(L"Memo1");
+  Memo1.SetBounds(200, 10, 500, 640);
+
+  const auto Roll = TNotifyEvent{this, &TForm1::Button1Click};
+  MainMenu1.Build({
+      {&MenuDatei, L"&Datei", scNone, {}, 0, false, 0, false, {
+           {&MenuDateiNeu, L"&Neu", ShortCut('N', scCtrl), {this, &TForm1::MenuDateiNeuClick}},
+           {&MenuDateiBeenden, L"&Beenden", ShortCut(vkF4, scAlt), {this, &TForm1::MenuDateiBeendenClick}},
+       }},
+      {&MenuWuerfel, L"&Würfel", scNone, {}, 0, false, 0, false, {
+           {&MenuWuerfel1Wuerfel, L"&1 Würfel ein", ShortCut('1'), Roll, 1, true, 1, true},
+           {&MenuWuerfel2Wuerfel, L"&2 Würfel ein", ShortCut('2'), Roll, 2, true, 1},
+           {&MenuWuerfel3Wuerfel, L"&3 Würfel ein", ShortCut('3'), Roll, 3, true, 1},
+           {&MenuWuerfel4Wuerfel, L"&4 Würfel ein", ShortCut('4'), Roll, 4, true, 1},
+           {&MenuWuerfel5Wuerfel, L"&5 Würfel ein", ShortCut('5'), Roll, 5, true, 1},
+           {&MenuWuerfelNochmals, L"&Nochmals würfeln", ShortCut(vkReturn), {this, &TForm1::MenuWuerfelNochmalsClick}},
+       }},
+      {&MenuAns, L"&Ansicht", scNone, {}, 0, false, 0, false, {
+           {&MenuAnsSchriftart, L"&Schriftart...", scNone, {this, &TForm1::MenuAnsSchriftartClick}},
+           {&MenuAnsHintergrund, L"Schrift&hintergrund...", scNone, {this, &TForm1::MenuAnsHintergrundClick}},
+       }},
+      {&MenuHilfe, L"&Hilfe", scNone, {this, &TForm1::MenuHilfeClick}, 0, false, 0, false, {
+           {&MenuHilfeInfo, L"Programm-&Info", scNone, {this, &TForm1::MenuHilfeInfoClick}},
+           {&MenuHilfeHomepage, L"Programm-Home&page...", scNone, {this, &TForm1::MenuHilfeHomepageClick}},
+           {&MenuHilfeUpdate, L"Programm-&Aktualisierung...", scNone, {this, &TForm1::MenuHilfeUpdateClick}},
+           {&MenuHilfeHistory, L"Programm-&Änderungen...", scNone, {this, &TForm1::MenuHilfeHistoryClick}},
+           {&MenuHilfeMail, L"&Mail an den Programmierer...", scNone, {this, &TForm1::MenuHilfeMailClick}},
+           {&MenuHilfeSpenden, L"&Spenden...", scNone, {this, &TForm1::MenuHilfeSpendenClick}},
+       }},
+  });
+  SetMenu(&MainMenu1);
+
+  FontDialog1.Font.SetName(L"Courier New");
+  FontDialog1.Font.SetHeight(-19);
+  FontDialog1.Font.SetCharset(ANSI_CHARSET);
+  FontDialog1.Font.SetColor(clWindowText);
+
+  PopupMenu1.OnPopup = {this, &TForm1::PopupMenu1Popup};
+  PopupMenu1.Build({
+      {&PuAllesMarkieren, L"&Alles markieren", ShortCut('A', scCtrl), {this, &TForm1::PuAllesMarkierenClick}},
+      {&PuKopieren, L"&Kopieren", ShortCut('C', scCtrl), {this, &TForm1::PuKopierenClick}},
+  });
+
+  SetClientSize(900, 726);
+  SetActiveControl(&Memo1);
+}
+
+void TForm1::FormCreate(TObject*) {
+  IsClosing = false;
+  HintergrunddialogErzeugen();
+  // Without SC_SIZE the system menu offers no sizing; the size itself is fixed elsewhere.
+  DeleteMenu(GetSystemMenu(Handle(), FALSE), SC_SIZE, MF_BYCOMMAND);
+  AktuelleFarbeAusDialog();
+  AktuelleSchrift = &FontDialog1.Font;
+  Application->SetTitle(Titel);
+  SetCaption(Titel);
+  SeedGenerator();
+  WuerfelNr = 1;
+  StatusBar1.SetPanelText(Statustext);
+}
+
+void TForm1::FormShow(TObject*) {
+  RegistryLadenSpeichern(true);
+  KopfzeileSchreiben();
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) { IsClosing = true; }
+
+void TForm1::FormDestroy(TObject*) { HintergrunddialogFreigeben(); }
+
+void TForm1::SeedGenerator() {
+  LARGE_INTEGER Counter{};
+  std::uint64_t Clock = 0;
+  if (QueryPerformanceCounter(&Counter)) {
+    Clock = static_cast<std::uint64_t>(Counter.QuadPart);
+  } else {
+    Clock = GetTickCount();
+  }
+  Wuerfelgenerator.Seed(Clock);
+}
+
+void TForm1::Button1Click(TObject* Sender) {
+  WuerfelNr = dynamic_cast<TComponent&>(*Sender).Tag;
+  assert(WuerfelNr >= 1 && WuerfelNr <= 5);
+  Memo1.SetFocus();
+  TMenuItem* const Radio[] = {&MenuWuerfel1Wuerfel, &MenuWuerfel2Wuerfel, &MenuWuerfel3Wuerfel,
+                              &MenuWuerfel4Wuerfel, &MenuWuerfel5Wuerfel};
+  Radio[WuerfelNr - 1]->SetChecked(true);
+  // The dice are drawn only after the sound has ended; a sound that cannot be opened ends the
+  // roll with its error, one that cannot be played is let go.
+  if (DateiVorhanden(Klangdatei)) {
+    MediaPlayer1.FileName = Klangdatei;
+    MediaPlayer1.Open();
+    MediaPlayer1.Wait = true;
+    MediaPlayer1.Play();
+  }
+  std::array<int, 5> Wuerfel{};
+  for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(6)) + 1;
+  SetMemotext(haupt::ResultLine(FLog.LineCount, Wuerfel.data(), WuerfelNr));
+}
+
+void TForm1::SetMemotext(const std::wstring& AValue) {
+  if (!FLog.Fits(AValue.size())) throw Exception(L"Fehler beim Einfügen einer Zeile in RichEdit");
+  Memo1.AppendLine(AValue, FLog.Length);
+  Memo1.SetCaret(FLog.Append(AValue.size()));
+}
+
+void TForm1::KopfzeileSchreiben() {
+  Memo1.Clear();
+  FLog.Clear();
+  Memo1.AppendLine(Kopfzeile, 0);
+  FLog.Append(std::wstring_view(Kopfzeile).size());
+  Memo1.SetCaret(0);
+}
+
+void TForm1::MenuDateiNeuClick(TObject*) {
+  KopfzeileSchreiben();
+  Memo1.SetFocus();
+}
+
+void TForm1::MenuDateiBeendenClick(TObject*) { Close(); }
+
+void TForm1::MenuWuerfelNochmalsClick(TObject*) {
+  TMenuItem* const Radio[] = {&MenuWuerfel1Wuerfel, &MenuWuerfel2Wuerfel, &MenuWuerfel3Wuerfel,
+                              &MenuWuerfel4Wuerfel, &MenuWuerfel5Wuerfel};
+  if (WuerfelNr >= 1 && WuerfelNr <= 5) Radio[WuerfelNr - 1]->Click();
+}
+
+void TForm1::Memo1KeyPress(TObject* Sender, wchar_t& Key) {
+  if (Key == L' ' || Key == L'\r') {
+    Key = 0;
+    MenuWuerfelNochmalsClick(Sender);
+  }
+}
+
+void TForm1::SetActiveControl() {
+  SetActiveControl(nullptr);
+  SetActiveControl(MerkActiveControl);
+  if (TWinControl* Control = ActiveControl(); Control && Control->Visible() && Control->CanFocus()) Control->SetFocus();
+}
+
+void TForm1::PopupMenu1Popup(TObject*) { PuKopieren.SetEnabled(Memo1.SelLength() > 0); }
+
+void TForm1::PuAllesMarkierenClick(TObject*) { Memo1.SelectAll(); }
+
+void TForm1::PuKopierenClick(TObject*) { Memo1.CopyToClipboard(); }

@@ -1,0 +1,120 @@
+#pragma once
+// TForm1, the main window: five roll buttons, the result log, the status bar, the menus and the
+// roll sound. Members are declared in the order of the form definition, which is also the
+// component, tab and z-order.
+#include "haupt/Wuerfel.h"
+#include "komponenten/Button.h"
+#include "komponenten/FontDialog.h"
+#include "komponenten/Form.h"
+#include "komponenten/MediaPlayer.h"
+#include "komponenten/Menu.h"
+#include "komponenten/RichEdit.h"
+#include "komponenten/StatusBar.h"
+
+#include <string>
+
+class THintergrundForm;
+
+class TForm1 : public TForm {
+public:
+  explicit TForm1(TComponent* AOwner);
+
+  TStatusBar StatusBar1{this};
+  TButton Button1{this};
+  TButton Button2{this};
+  TButton Button3{this};
+  TButton Button4{this};
+  TButton Button5{this};
+  TMediaPlayer MediaPlayer1{this};
+  TRichEdit Memo1{this};
+  TMainMenu MainMenu1{this};
+  TMenuItem MenuDatei{this};
+  TMenuItem MenuDateiNeu{this};
+  TMenuItem MenuDateiBeenden{this};
+  TMenuItem MenuWuerfel{this};
+  TMenuItem MenuWuerfel1Wuerfel{this};
+  TMenuItem MenuWuerfel2Wuerfel{this};
+  TMenuItem MenuWuerfel3Wuerfel{this};
+  TMenuItem MenuWuerfel4Wuerfel{this};
+  TMenuItem MenuWuerfel5Wuerfel{this};
+  TMenuItem MenuWuerfelNochmals{this};
+  TMenuItem MenuAns{this};
+  TMenuItem MenuAnsSchriftart{this};
+  TMenuItem MenuAnsHintergrund{this};
+  TMenuItem MenuHilfe{this};
+  TMenuItem MenuHilfeInfo{this};
+  TMenuItem MenuHilfeHomepage{this};
+  TMenuItem MenuHilfeUpdate{this};
+  TMenuItem MenuHilfeHistory{this};
+  TMenuItem MenuHilfeMail{this};
+  TMenuItem MenuHilfeSpenden{this};
+  TFontDialog FontDialog1{this};
+  TPopupMenu PopupMenu1{this};
+  TMenuItem PuAllesMarkieren{this};
+  TMenuItem PuKopieren{this};
+
+  bool IsClosing = false;
+  TWinControl* MerkActiveControl = nullptr;
+  int WuerfelNr = 0;
+
+  int HintergrundNr() const;
+  void SetHintergrundNr(int AValue);
+  // Write-only: appends a result line and puts the caret at its start.
+  void SetMemotext(const std::wstring& AValue);
+
+  void FensterEinrichten();
+  void SchalterEinrichten();
+  using TForm::SetActiveControl;
+  void SetActiveControl();
+  void SchriftartZuweisen();
+  void RegistryLadenSpeichern(bool LadenS);
+
+  void WMProgramClose(TMessage& AMessage);
+  void WMProgramSetFocus(TMessage& AMessage);
+
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormDestroy(TObject* Sender);
+  void FormResize(TObject* Sender);
+  void FormCanResize(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize);
+  void Button1Click(TObject* Sender);
+  void Memo1KeyPress(TObject* Sender, wchar_t& Key);
+  void MenuDateiNeuClick(TObject* Sender);
+  void MenuDateiBeendenClick(TObject* Sender);
+  void MenuWuerfelNochmalsClick(TObject* Sender);
+  void MenuAnsSchriftartClick(TObject* Sender);
+  void MenuAnsHintergrundClick(TObject* Sender);
+  void MenuHilfeClick(TObject* Sender);
+  void MenuHilfeInfoClick(TObject* Sender);
+  void MenuHilfeHomepageClick(TObject* Sender);
+  void MenuHilfeUpdateClick(TObject* Sender);
+  void MenuHilfeHistoryClick(TObject* Sender);
+  void MenuHilfeMailClick(TObject* Sender);
+  void MenuHilfeSpendenClick(TObject* Sender);
+  void PopupMenu1Popup(TObject* Sender);
+  void PuAllesMarkierenClick(TObject* Sender);
+  void PuKopierenClick(TObject* Sender);
+
+  // The result log's counts; the control is never asked for them.
+  const haupt::LogModel& Log() const { return FLog; }
+
+private:
+  void Einrichten();
+  void KopfzeileSchreiben();
+  void SeedGenerator();
+  // The background dialog's part of creation and destruction, kept with the appearance code.
+  void HintergrunddialogErzeugen();
+  void AktuelleFarbeAusDialog();
+  void HintergrunddialogFreigeben();
+
+  haupt::LogModel FLog;
+};
+
+extern TForm1* Form1;
+extern THintergrundForm* Hintergrunddialog;
+// The font object of FontDialog1 itself, not a copy.
+extern TFont* AktuelleSchrift;
+extern TColor AktuelleFarbe;
+// The dice generator of the process; its state starts at 0.
+extern haupt::Generator Wuerfelgenerator;

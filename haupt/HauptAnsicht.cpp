@@ -1,0 +1,186 @@
+// The main window's appearance: font and background, their settings, and the layout.
+#include "haupt/AnsichtRegistry.h"
+#include "haupt/Haupt.h"
+#include "haupt/HauptLayout.h"
+#include "hintergrund/KsHintergrund.h"
+#include "komponenten/Application.h"
+#include "komponenten/Edit.h"
+#include "komponenten/ListBox.h"
+#include "komponenten/Registry.h"
+#include "utils/KsMessen.h"
+
+#include <memory>
+
+namespace {
+
+haupt::Arbeitsbereich Arbeitsbereich() {
+  RECT Bereich{};
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &Bereich, 0)) {
+    Bereich = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  return {Bereich.left, Bereich.top, Bereich.right - Bereich.left, Bereich.bottom - Bereich.top};
+}
+
+haupt::SchriftWerte WerteAus(const TFont& AFont) {
+  const TFontStyles Stil = AFont.Style();
+  return {AFont.Name(), AFont.Size(), AFont.Color(), AFont.Charset(),
+          {Stil.Contains(TFontStyle::fsBold), Stil.Contains(TFontStyle::fsItalic),
+           Stil.Contains(TFontStyle::fsUnderline), Stil.Contains(TFontStyle::fsStrikeOut)}};
+}
+
+// Only what differs is set, so a height that is no whole point size survives a load that did
+// not reach the size.
+void WerteNach(const haupt::SchriftWerte& AWerte, TFont& AFont) {
+  if (AWerte.Name != AFont.Name()) AFont.SetName(AWerte.Name);
+  if (AWerte.Size != AFont.Size()) AFont.SetSize(AWerte.Size);
+  if (AWerte.Color != AFont.Color()) AFont.SetColor(AWerte.Color);
+  if (AWerte.CharSet != AFont.Charset()) AFont.SetCharset(AWerte.CharSet);
+  TFontStyles Stil;
+  if (AWerte.Stil.Fett) Stil.Include(TFontStyle::fsBold);
+  if (AWerte.Stil.Kursiv) Stil.Include(TFontStyle::fsItalic);
+  if (AWerte.Stil.Unterstrichen) Stil.Include(TFontStyle::fsUnderline);
+  if (AWerte.Stil.Durchgestrichen) Stil.Include(TFontStyle::fsStrikeOut);
+  if (!(Stil == AFont.Style())) AFont.SetStyle(Stil);
+}
+
+}  // namespace
+
+void TForm1::HintergrunddialogErzeugen() {
+  Hintergrunddialog = new THintergrundForm(this, 125, 10);
+  Hintergrunddialog->SetHintergrundNr(haupt::StandardHintergrundNr);
+}
+
+void TForm1::AktuelleFarbeAusDialog() { AktuelleFarbe = Hintergrunddialog->HintergrundFarbe(); }
+
+void TForm1::HintergrunddialogFreigeben() {
+  delete Hintergrunddialog;
+  Hintergrunddialog = nullptr;
+}
+
+int TForm1::HintergrundNr() const { return Hintergrunddialog->HintergrundNr(); }
+
+void TForm1::SetHintergrundNr(int AValue) {
+  Hintergrunddialog->SetHintergrundNr(AValue);
+  AktuelleFarbe = Hintergrunddialog->HintergrundFarbe();
+  SchriftartZuweisen();
+}
+
+void TForm1::SchriftartZuweisen() {
+  for (int i = 0; i < ComponentCount(); ++i) {
+    TComponent* Component = Components(i);
+    if (IsA<TStatusBar>(Component) || IsA<TEdit>(Component) || IsA<TListBox>(Component) ||
+        IsA<TRichEdit>(Component)) {
+      auto* Control = static_cast<TControl*>(Component);
+      Control->SetColor(AktuelleFarbe);
+      Control->Font.Assign(*AktuelleSchrift);
+    } else if (auto* Button = dynamic_cast<TButton*>(Component)) {
+      // Buttons keep their own text colour and character set on the usual button face.
+      Button->Font.SetName(AktuelleSchrift->Name());
+      Button->Font.SetSize(AktuelleSchrift->Size());
+      Button->Font.SetStyle(AktuelleSchrift->Style());
+    }
+  }
+  SchalterEinrichten();
+}
+
+void TForm1::RegistryLadenSpeichern(bool LadenS) {
+  auto Reg = std::make_unique<TRegistry>(KEY_ALL_ACCESS);
+  // The pause and the release happen on every way out, a registry error included.
+  struct Freigabe {
+    std::unique_ptr<TRegistry>& Reg;
+    ~Freigabe() {
+      Sleep(10);
+      Reg.reset();
+    }
+  } Freigeben{Reg};
+
+  Reg->RootKey = HKEY_CURRENT_USER;
+  if (!Reg->OpenKey(haupt::SchluesselAnsicht, true)) return;
+
+  if (!LadenS) {
+    haupt::AnsichtSpeichern(*Reg, HintergrundNr(), WerteAus(*AktuelleSchrift));
+    Reg->CloseKey();
+    return;
+  }
+
+  haupt::SchriftWerte Werte = WerteAus(*AktuelleSchrift);
+  int Nr = 0;
+  try {
+    Nr = haupt::AnsichtLaden(*Reg, Werte);
+  } catch (const ERegistryException& Error) {
+    // What was read before the bad value stays. The error is shown here rather than passed on,
+    // so the window still gets its header and stays usable with the font it has.
+    WerteNach(Werte, *AktuelleSchrift);
+    Reg->CloseKey();
+    Application->HandleException(Error);
+    return;
+  }
+  WerteNach(Werte, *AktuelleSchrift);
+  SetHintergrundNr(Nr);
+  Reg->CloseKey();
+}
+
+void TForm1::MenuAnsSchriftartClick(TObject*) {
+  MerkActiveControl = ActiveControl();
+  try {
+    if (FontDialog1.Execute(Handle())) {
+      SetHintergrundNr(HintergrundNr());
+      RegistryLadenSpeichern(false);
+    }
+  } catch (...) {
+    SetActiveControl();
+    throw;
+  }
+  SetActiveControl();
+}
+
+void TForm1::MenuAnsHintergrundClick(TObject*) {
+  Hintergrunddialog->SchriftartZuweisen(*AktuelleSchrift, Hintergrunddialog->HintergrundFarbe());
+  if (Hintergrunddialog->ShowModal() == mrOk) {
+    SetHintergrundNr(Hintergrunddialog->ListBox1.ItemIndex());
+    RegistryLadenSpeichern(false);
+  }
+}
+
+void TForm1::SchalterEinrichten() {
+  const int Dpi = this->Dpi();
+  StatusBar1.SetHeight(ControlHeightForFont(StatusBar1.Font, &StatusBar1, Dpi));
+  for (int i = 0; i < ComponentCount(); ++i) {
+    if (auto* Button = dynamic_cast<TButton*>(Components(i))) {
+      Button->SetBounds(Button->Left(), Button->Top(), haupt::Skaliert(haupt::ButtonBreite, Dpi),
+                        ControlHeightForFont(Button->Font, Button, Dpi));
+    }
+  }
+
+  const haupt::SchalterLage L =
+      haupt::SchalterBerechnen({ClientWidth(), ClientHeight(), Button1.Height(), StatusBar1.Height(), Dpi});
+  Memo1.SetBounds(L.Memo.Left, L.Memo.Top, L.Memo.Width, L.Memo.Height);
+  TButton* const Buttons[] = {&Button1, &Button2, &Button3, &Button4, &Button5};
+  for (int i = 0; i < haupt::ButtonAnzahl; ++i) {
+    const haupt::Rechteck& B = L.Buttons[i];
+    Buttons[i]->SetBounds(B.Left, B.Top, B.Width, Buttons[i]->Height());
+  }
+  // The panel spans the bar, so its centred text is centred in the window.
+  StatusBar1.SetPanelWidth(StatusBar1.Width());
+}
+
+void TForm1::FensterEinrichten() {
+  const haupt::Arbeitsbereich Bereich = Arbeitsbereich();
+  const haupt::Position P = haupt::FensterPosition(Bereich, {Width(), Height()},
+                                                   WindowState() == TWindowState::wsMaximized);
+  SetBounds(P.Left, P.Top, Width(), Height());
+}
+
+void TForm1::FormResize(TObject*) {
+  if (IsClosing || !Form1 || !Form1->Visible()) return;
+  // A minimised window has nothing to lay out, and placing it would pull it back on screen.
+  if (WindowState() == TWindowState::wsMinimized) return;
+  SchriftartZuweisen();
+  FensterEinrichten();
+}
+
+void TForm1::FormCanResize(TObject*, int& NewWidth, int& NewHeight, bool&) {
+  const haupt::Groesse G = haupt::FensterGroesse(Arbeitsbereich());
+  NewHeight = G.Height;
+  NewWidth = G.Width;
+}

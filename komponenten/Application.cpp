@@ -1,0 +1,164 @@
+#include "komponenten/Application.h"
+
+#include "komponenten/ErrorText.h"
+#include "komponenten/Form.h"
+
+#include <commctrl.h>
+
+namespace {
+
+LRESULT CALLBACK HiddenWindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) noexcept {
+  return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
+}
+
+// The program file's base name, the title until the program sets its own.
+std::wstring ModuleBaseName() {
+  wchar_t Path[MAX_PATH]{};
+  GetModuleFileNameW(nullptr, Path, MAX_PATH);
+  std::wstring Name(Path);
+  Name.erase(0, Name.find_last_of(L"\\/:") + 1);
+  if (const auto Dot = Name.find_last_of(L'.'); Dot != std::wstring::npos) Name.erase(Dot);
+  return Name;
+}
+
+HWND CreateHiddenWindow(const std::wstring& ATitle) {
+  static const wchar_t ClassName[] = L"DadomatAnwendung";
+  WNDCLASSEXW Class{};
+  Class.cbSize = sizeof Class;
+  Class.lpfnWndProc = HiddenWindowProc;
+  Class.hInstance = GetModuleHandleW(nullptr);
+  Class.lpszClassName = ClassName;
+  RegisterClassExW(&Class);
+  return CreateWindowExW(WS_EX_TOOLWINDOW, ClassName, ATitle.c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                         Class.hInstance, nullptr);
+}
+
+TApplication TheApplication;
+
+}  // namespace
+
+TApplication* const Application = &TheApplication;
+
+TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
+  FHandle.reset(CreateHiddenWindow(FTitle));
+}
+
+TApplication::~TApplication() { DestroyForms(); }
+
+void TApplication::Initialize() {
+  INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&Controls);
+}
+
+void TApplication::SetMainFormOnTaskBar(bool AValue) {
+  FMainFormOnTaskBar = AValue;
+  SetWindowTextW(Handle(), AValue ? L"" : FTitle.c_str());
+}
+
+void TApplication::SetTitle(const std::wstring& ATitle) {
+  FTitle = ATitle;
+  if (!FMainFormOnTaskBar) SetWindowTextW(Handle(), FTitle.c_str());
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> AForm) {
+  TForm* Form = AForm.get();
+  FForms.push_back(std::move(AForm));
+  if (!FMainForm) FMainForm = Form;
+  Form->DoCreate();
+}
+
+void TApplication::Run() {
+  if (FMainForm) FMainForm->Show();
+  while (!FTerminated) {
+    if (!HandleMessage()) FTerminated = true;
+  }
+}
+
+void TApplication::Terminate() {
+  if (!FTerminated) PostQuitMessage(0);
+}
+
+bool TApplication::HandleMessage() {
+  MSG Message{};
+  const BOOL Got = GetMessageW(&Message, nullptr, 0, 0);
+  if (Got == 0 || Got == -1) {
+    FTerminated = true;
+    PostQuitMessage(static_cast<int>(Message.wParam));
+    return false;
+  }
+  ProcessMessage(Message);
+  return true;
+}
+
+void TApplication::ProcessMessages() {
+  MSG Message{};
+  while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
+    if (Message.message == WM_QUIT) {
+      FTerminated = true;
+      PostQuitMessage(static_cast<int>(Message.wParam));
+      return;
+    }
+    ProcessMessage(Message);
+  }
+}
+
+void TApplication::ProcessMessage(MSG& AMessage) {
+  // Keys go to the form's shortcuts and dialog keys before any control sees them.
+  if (AMessage.message >= WM_KEYFIRST && AMessage.message <= WM_KEYLAST) {
+    HWND Root = GetAncestor(AMessage.hwnd, GA_ROOT);
+    if (auto* Form = dynamic_cast<TForm*>(TWinControl::FindControl(Root))) {
+      bool Used = false;
+      try {
+        Used = Form->PreProcessKey(AMessage);
+      } catch (const std::exception& Error) {
+        HandleException(Error);
+        Used = true;
+      }
+      if (Used) return;
+    }
+  }
+  TranslateMessage(&AMessage);
+  DispatchMessageW(&AMessage);
+}
+
+void TApplication::HandleException(const std::exception& AError) noexcept {
+  try {
+    const std::wstring Text = ErrorBoxText(ExceptionMessage(AError));
+    HWND Owner = GetActiveWindow();
+    if (!Owner && FMainForm) Owner = FMainForm->Handle();
+    MessageBoxW(Owner, Text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+  } catch (...) {
+    MessageBoxW(nullptr, L"Fehler", L"", MB_OK | MB_ICONERROR);
+  }
+}
+
+void TApplication::DestroyForms() noexcept {
+  while (!FForms.empty()) {
+    std::unique_ptr<TForm> Form = std::move(FForms.back());
+    FForms.pop_back();
+    if (Form.get() == FMainForm) FMainForm = nullptr;
+    try {
+      Form->DoDestroy();
+    } catch (const std::exception& Error) {
+      HandleException(Error);
+    }
+  }
+}
+
+int RunProgramBlock(void (*ABlock)()) noexcept {
+  try {
+    ABlock();
+    Application->DestroyForms();
+    return 0;
+  } catch (const std::exception& Error) {
+    std::wstring Text;
+    try {
+      Text = ErrorBoxText(ExceptionMessage(Error));
+    } catch (...) {
+    }
+    MessageBoxW(nullptr, Text.c_str(), Application->Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  } catch (...) {
+    MessageBoxW(nullptr, L"Unbekannter Fehler.", Application->Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  }
+  return 1;
+}

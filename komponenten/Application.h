@@ -1,0 +1,72 @@
+#pragma once
+// TApplication: the one application object with its hidden top-level window, the forms it owns,
+// the message loop, and the error box that every exception from an event ends in.
+#include "komponenten/Component.h"
+#include "komponenten/Handles.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TForm;
+
+class TApplication : public TComponent {
+public:
+  TApplication();
+  ~TApplication() override;
+
+  HWND Handle() const noexcept { return FHandle.get(); }
+
+  void Initialize();
+  bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
+  // Once set, the hidden window has an empty title; the main form carries title and taskbar
+  // button itself.
+  void SetMainFormOnTaskBar(bool AValue);
+  const std::wstring& Title() const { return FTitle; }
+  void SetTitle(const std::wstring& ATitle);
+
+  // The first form created is the main form. The reference is set before OnCreate runs.
+  template <class T>
+  void CreateForm(T*& AReference) {
+    auto Form = std::make_unique<T>(this);
+    AReference = Form.get();
+    AddForm(std::move(Form));
+  }
+  TForm* MainForm() const { return FMainForm; }
+
+  // Shows the main form and handles messages until Terminate.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return FTerminated; }
+  // Waits for and handles one message; false when it was WM_QUIT (which is posted again, so an
+  // outer loop sees it too).
+  bool HandleMessage();
+  // Handles every message that is waiting, then returns.
+  void ProcessMessages();
+
+  // The error box: error icon, one OK, the title as caption, a full stop added unless the text
+  // already ends in "." or a character with a lower code.
+  void HandleException(const std::exception& AError) noexcept;
+
+  // Runs OnDestroy of every form, newest first, and frees them.
+  void DestroyForms() noexcept;
+
+private:
+  void AddForm(std::unique_ptr<TForm> AForm);
+  void ProcessMessage(MSG& AMessage);
+
+  UniqueHwnd FHandle;
+  std::wstring FTitle;
+  bool FMainFormOnTaskBar = false;
+  bool FTerminated = false;
+  TForm* FMainForm = nullptr;
+  std::vector<std::unique_ptr<TForm>> FForms;
+};
+
+extern TApplication* const Application;
+
+// Runs a program block: an exception that leaves it is shown in a message box by the
+// last-chance handler and the exit code is 1; otherwise the forms are destroyed and it is 0.
+int RunProgramBlock(void (*ABlock)()) noexcept;

@@ -1,0 +1,147 @@
+#pragma once
+// TControl and TWinControl: bounds, visibility, colour and font of a control, and for windowed
+// controls the window itself with the layer's one message dispatch.
+#include "komponenten/Color.h"
+#include "komponenten/Component.h"
+#include "komponenten/Font.h"
+#include "komponenten/Handles.h"
+
+#include <windows.h>
+
+struct TMessage {
+  UINT Msg;
+  WPARAM WParam;
+  LPARAM LParam;
+  LRESULT Result = 0;
+};
+
+class TWinControl;
+class TForm;
+class TPopupMenu;
+
+// alBottom: the control spans its parent's client width at its bottom, whatever bounds it is
+// given; only its height is its own.
+enum class TAlign { alNone, alBottom };
+
+class TControl : public TComponent {
+public:
+  explicit TControl(TComponent* AOwner);
+
+  TWinControl* Parent() const noexcept { return FParent; }
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int AValue) { SetBounds(AValue, FTop, FWidth, FHeight); }
+  void SetTop(int AValue) { SetBounds(FLeft, AValue, FWidth, FHeight); }
+  void SetWidth(int AValue) { SetBounds(FLeft, FTop, AValue, FHeight); }
+  void SetHeight(int AValue) { SetBounds(FLeft, FTop, FWidth, AValue); }
+  virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  virtual int ClientWidth() const { return FWidth; }
+  virtual int ClientHeight() const { return FHeight; }
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool AValue) { FVisible = AValue; }
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool AValue) { FEnabled = AValue; }
+
+  TAlign Align = TAlign::alNone;
+
+  TColor Color() const { return FColor; }
+  void SetColor(TColor AColor) { FColor = AColor; ColorChanged(); }
+
+  // Changing the font through its setters, or by Assign, updates the control at once.
+  TFont Font;
+
+protected:
+  void SetParent(TWinControl* AParent) { FParent = AParent; }
+  virtual void ColorChanged() {}
+  virtual void FontChanged(TObject*) {}
+
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TColor FColor = clBtnFace;
+
+private:
+  TWinControl* FParent = nullptr;
+};
+
+// What a windowed control is made of when its window is created.
+struct TCreateParams {
+  const wchar_t* ClassName;
+  DWORD Style;
+  DWORD ExStyle = 0;
+  const wchar_t* Caption = L"";
+  HWND Parent = nullptr;  // the owner window for a top-level form
+};
+
+class TWinControl : public TControl {
+public:
+  // The parent is the owner when the owner is windowed.
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  HWND Handle() const noexcept { return FHandle; }
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetVisible(bool AValue) override;
+  void SetEnabled(bool AValue) override;
+
+  std::wstring Text() const;
+  void SetText(const std::wstring& AText);
+
+  bool CanFocus() const;
+  bool Focused() const { return FHandle && GetFocus() == FHandle; }
+  virtual void SetFocus();
+  bool TabStop = false;
+
+  TPopupMenu* PopupMenu = nullptr;
+  TKeyPressEvent OnKeyPress;
+
+  // The DPI of the monitor the window is on; 96 before the window exists.
+  int Dpi() const;
+  // The form this control lies on (itself for a form), or nullptr.
+  TForm* ParentForm() const;
+
+  // The layer's message dispatch for a window; noexcept because it runs inside Win32 callbacks:
+  // an exception leaving a handler goes to the application's error box here.
+  static LRESULT Dispatch(TWinControl* AControl, TMessage& AMessage) noexcept;
+  // The control object of a window made by the layer, or nullptr.
+  static TWinControl* FindControl(HWND AWindow) noexcept;
+
+protected:
+  // Creates the window; native classes are subclassed into the layer's dispatch.
+  void CreateHandle(const TCreateParams& AParams);
+  virtual void WndProc(TMessage& AMessage);
+  void DefaultHandler(TMessage& AMessage);
+
+  // A WM_COMMAND or WM_NOTIFY that the parent received from this control.
+  virtual void ReflectCommand(WORD) {}
+  virtual bool ReflectNotify(NMHDR*, LRESULT&) { return false; }
+  // The brush for WM_CTLCOLOR*: the control's Color and font colour, or nullptr for default.
+  virtual HBRUSH ReflectCtlColor(HDC ADc);
+
+  void ColorChanged() override;
+  void FontChanged(TObject*) override;
+  void RefreshFont();
+  void UpdateBoundsFromWindow();
+  bool DoKeyPress(wchar_t& AKey);
+
+private:
+  friend LRESULT CALLBACK LayerWindowProc(HWND, UINT, WPARAM, LPARAM) noexcept;
+  friend LRESULT CALLBACK LayerSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR) noexcept;
+  void Attach(HWND AWindow) noexcept;
+  void Detach() noexcept;
+
+  HWND FHandle = nullptr;
+  bool FSubclassed = false;
+  UniqueHfont FFontHandle;
+  UniqueHbrush FBrush;
+};
+
+// The window class every layer window (forms) is created with.
+const wchar_t* LayerWindowClass();

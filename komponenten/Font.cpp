@@ -1,0 +1,61 @@
+#include "komponenten/Font.h"
+
+#include <cwchar>
+
+COLORREF ColorToRGB(TColor AColor) {
+  if (IsSystemColor(AColor)) return GetSysColor(SystemColorIndex(AColor));
+  return AColor & 0x00FFFFFFu;
+}
+
+void TFont::Assign(const TFont& ASource) {
+  if (&ASource == this) return;
+  FName = ASource.FName;
+  FHeight = ASource.FHeight;
+  FStyle = ASource.FStyle;
+  FColor = ASource.FColor;
+  FCharset = ASource.FCharset;
+  Changed();
+}
+
+void TFont::SetName(const std::wstring& AName) { FName = AName; Changed(); }
+int TFont::Size() const { return -MulDiv(FHeight, 72, 96); }
+void TFont::SetSize(int APoints) { FHeight = -MulDiv(APoints, 96, 72); Changed(); }
+void TFont::SetHeight(int APixels) { FHeight = APixels; Changed(); }
+void TFont::SetStyle(TFontStyles AStyle) { FStyle = AStyle; Changed(); }
+void TFont::SetColor(TColor AColor) { FColor = AColor; Changed(); }
+void TFont::SetCharset(std::uint8_t ACharset) { FCharset = ACharset; Changed(); }
+
+void TFont::Changed() { OnChange(nullptr); }
+
+LOGFONTW TFont::LogFont(int ADpi) const {
+  LOGFONTW Font{};
+  Font.lfHeight = MulDiv(FHeight, ADpi, 96);
+  Font.lfWeight = FStyle.Contains(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL;
+  Font.lfItalic = FStyle.Contains(TFontStyle::fsItalic);
+  Font.lfUnderline = FStyle.Contains(TFontStyle::fsUnderline);
+  Font.lfStrikeOut = FStyle.Contains(TFontStyle::fsStrikeOut);
+  Font.lfCharSet = FCharset;
+  Font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  Font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  Font.lfQuality = DEFAULT_QUALITY;
+  Font.lfPitchAndFamily = DEFAULT_PITCH;
+  wcsncpy(Font.lfFaceName, FName.c_str(), LF_FACESIZE - 1);
+  return Font;
+}
+
+void TFont::SetLogFont(const LOGFONTW& AFont, int ADpi) {
+  FName = AFont.lfFaceName;
+  FHeight = MulDiv(AFont.lfHeight, 96, ADpi);
+  FStyle = {};
+  if (AFont.lfWeight >= FW_BOLD) FStyle.Include(TFontStyle::fsBold);
+  if (AFont.lfItalic) FStyle.Include(TFontStyle::fsItalic);
+  if (AFont.lfUnderline) FStyle.Include(TFontStyle::fsUnderline);
+  if (AFont.lfStrikeOut) FStyle.Include(TFontStyle::fsStrikeOut);
+  FCharset = AFont.lfCharSet;
+  Changed();
+}
+
+UniqueHfont TFont::CreateHandle(int ADpi) const {
+  const LOGFONTW Font = LogFont(ADpi);
+  return UniqueHfont(CreateFontIndirectW(&Font));
+}

@@ -1,0 +1,23 @@
+#include "komponenten/FontDialog.h"
+
+#include <commdlg.h>
+
+bool TFontDialog::Execute(HWND AOwner) {
+  // The dialog measures heights on the screen device context.
+  HDC Screen = GetDC(nullptr);
+  const int Dpi = Screen ? GetDeviceCaps(Screen, LOGPIXELSY) : 96;
+  if (Screen) ReleaseDC(nullptr, Screen);
+  LOGFONTW Chosen = Font.LogFont(Dpi);
+  CHOOSEFONTW Params{};
+  Params.lStructSize = sizeof Params;
+  Params.hwndOwner = AOwner;
+  Params.lpLogFont = &Chosen;
+  Params.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+  Params.rgbColors = ColorToRGB(Font.Color());
+  if (!ChooseFontW(&Params)) return false;
+  // A system colour stays one unless the user picked another colour.
+  const TColor Color = Params.rgbColors == ColorToRGB(Font.Color()) ? Font.Color() : static_cast<TColor>(Params.rgbColors);
+  Font.SetLogFont(Chosen, Dpi);
+  Font.SetColor(Color);
+  return true;
+}

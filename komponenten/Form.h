@@ -1,0 +1,94 @@
+#pragma once
+// TForm: a top-level window with its controls, a menu bar, a message table, and modal showing.
+#include "komponenten/Control.h"
+
+#include <functional>
+#include <vector>
+
+class TMainMenu;
+class TButton;
+
+enum class TCloseAction { caNone, caHide, caFree };
+enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
+enum class TFormBorderStyle { bsSizeable, bsDialog };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;      // IDOK
+constexpr TModalResult mrCancel = 2;  // IDCANCEL
+
+using TCloseEvent = TEvent<TObject*, TCloseAction&>;
+using TCanResizeEvent = TEvent<TObject*, int&, int&, bool&>;
+
+class TForm : public TWinControl {
+public:
+  explicit TForm(TComponent* AOwner, TFormBorderStyle ABorderStyle = TFormBorderStyle::bsSizeable);
+
+  std::wstring Caption() const { return Text(); }
+  void SetCaption(const std::wstring& ACaption) { SetText(ACaption); }
+  void SetClientSize(int AWidth, int AHeight);
+
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* AMenu);
+
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  // Remembers the control; gives it the focus now when the form is the active window.
+  void SetActiveControl(TWinControl* AControl);
+
+  TPosition Position = TPosition::poDesigned;
+  enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+  TWindowState WindowState() const;
+
+  // Show runs OnShow first, then places the window (poScreenCenter or poMainFormCenter the first
+  // time), then makes
+  // it visible and gives the active control the focus.
+  void Show();
+  void Hide();
+  // Runs OnClose; the main form's close ends the application, another form is hidden; a modal
+  // form ends its modal loop with mrCancel.
+  void Close();
+  // Shows the form with its owner windows disabled until ModalResult is set or it is closed.
+  TModalResult ShowModal();
+  TModalResult ModalResult = mrNone;
+
+  // The message table: messages a form handles by number, before any default handling.
+  void AddMessageHandler(UINT AMessage, TEvent<TMessage&> AHandler);
+
+  TNotifyEvent OnCreate, OnShow, OnDestroy, OnResize;
+  TCloseEvent OnClose;
+  TCanResizeEvent OnCanResize;
+
+  // Called by the application: after construction, and before the form is deleted.
+  void DoCreate() { OnCreate(this); }
+  void DoDestroy() { OnDestroy(this); }
+
+  // Keyboard handling before any control sees a key, called by the message loop: shortcuts of
+  // the focused control's context menu, then of the menu bar; then Tab, Enter and Esc of the
+  // form's buttons, and the buttons' access keys. True when the key was used.
+  bool PreProcessKey(const MSG& AMessage);
+
+  void FocusChanged(TWinControl* AControl) { FActiveControl = AControl; }
+  // Moves the focus to the next (or previous) control in tab order, wrapping around.
+  void SelectNext(bool AForward);
+
+protected:
+  void WndProc(TMessage& AMessage) override;
+
+private:
+  bool IsShortCut(const MSG& AMessage);
+  bool IsDialogKey(const MSG& AMessage);
+  bool IsMnemonic(wchar_t AChar);
+  std::vector<TButton*> Buttons() const;
+  void CenterOnScreen();
+  void CenterOnMainForm();
+
+  struct MessageHandler {
+    UINT Message;
+    TEvent<TMessage&> Handler;
+  };
+  std::vector<MessageHandler> FMessageHandlers;
+  TMainMenu* FMenu = nullptr;
+  TWinControl* FActiveControl = nullptr;
+  bool FShownBefore = false;
+  bool FModal = false;
+};

@@ -1,0 +1,91 @@
+#include "komponenten/RichEdit.h"
+
+#include <richedit.h>
+
+namespace {
+
+// Rich Edit 4.1 where it exists (XP SP1 and later), else 2.0/3.0.
+const wchar_t* RichEditClass() {
+  static const wchar_t* Name = [] {
+    if (LoadLibraryW(L"Msftedit.dll")) return L"RICHEDIT50W";
+    LoadLibraryW(L"Riched20.dll");
+    return L"RichEdit20W";
+  }();
+  return Name;
+}
+
+}  // namespace
+
+TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  TabStop = true;
+  FColor = clWindow;
+  FWidth = 185;
+  FHeight = 89;
+  // Multi-line without horizontal scrolling wraps at the window's width; no scroll bars.
+  CreateHandle({RichEditClass(), WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL});
+  SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);
+}
+
+void TRichEdit::SetReadOnly(bool AValue) { SendMessageW(Handle(), EM_SETREADONLY, AValue, 0); }
+
+void TRichEdit::SetMaxLength(std::size_t ACharacters) {
+  SendMessageW(Handle(), EM_EXLIMITTEXT, 0, static_cast<LPARAM>(ACharacters));
+}
+
+void TRichEdit::Clear() { SetWindowTextW(Handle(), L""); }
+
+std::size_t TRichEdit::TextLength() const {
+  GETTEXTLENGTHEX Query{GTL_NUMCHARS, 1200};  // 1200: UTF-16
+  const LRESULT Length = SendMessageW(Handle(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&Query), 0);
+  return Length > 0 ? static_cast<std::size_t>(Length) : 0;
+}
+
+void TRichEdit::AppendLine(const std::wstring& ALine, std::size_t APosition) {
+  const std::size_t Before = TextLength();
+  CHARRANGE End{static_cast<LONG>(APosition), static_cast<LONG>(APosition)};
+  SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&End));
+  const std::wstring Text = ALine + L'\r';
+  // wParam FALSE: the append is not an undoable step, so no copy of it is kept for undo.
+  SendMessageW(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Text.c_str()));
+  if (TextLength() != Before + Text.size()) throw Exception(L"Fehler beim Einfügen einer Zeile in RichEdit");
+}
+
+std::size_t TRichEdit::SelStart() const {
+  CHARRANGE Range{};
+  SendMessageW(Handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&Range));
+  return static_cast<std::size_t>(Range.cpMin);
+}
+
+std::size_t TRichEdit::SelLength() const {
+  CHARRANGE Range{};
+  SendMessageW(Handle(), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&Range));
+  return static_cast<std::size_t>(Range.cpMax - Range.cpMin);
+}
+
+void TRichEdit::SetCaret(std::size_t APosition) {
+  CHARRANGE Caret{static_cast<LONG>(APosition), static_cast<LONG>(APosition)};
+  SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Caret));
+  SendMessageW(Handle(), EM_SCROLLCARET, 0, 0);
+}
+
+void TRichEdit::SelectAll() {
+  CHARRANGE All{0, -1};
+  SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&All));
+}
+
+void TRichEdit::CopyToClipboard() { SendMessageW(Handle(), WM_COPY, 0, 0); }
+
+void TRichEdit::ColorChanged() {
+  TWinControl::ColorChanged();
+  SendMessageW(Handle(), EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(FColor)));
+}
+
+void TRichEdit::FontChanged(TObject* ASender) {
+  TWinControl::FontChanged(ASender);
+  // WM_SETFONT leaves the text colour alone; the character format carries it.
+  CHARFORMAT2W Format{};
+  Format.cbSize = sizeof Format;
+  Format.dwMask = CFM_COLOR;
+  Format.crTextColor = ColorToRGB(Font.Color());
+  SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&Format));
+}
