@@ -3,7 +3,7 @@
 // font's own values. Window-free so that every stored oddity can be checked on the host.
 #include <cstdint>
 
-#include "utils/Farbe.h"
+#include "komponenten/Color.h"
 
 namespace haupt {
 

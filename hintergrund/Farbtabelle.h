@@ -1,7 +1,7 @@
 #pragma once
 // The 19 named background colours. The entry number is the index into both tables and the
 // position in the dialog's list; it is what the settings store.
-#include "utils/Farbe.h"
+#include "komponenten/Color.h"
 
 namespace hintergrund {
 

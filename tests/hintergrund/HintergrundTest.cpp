@@ -55,15 +55,6 @@ TEST(Farbtabelle, ClampingSendsEverythingOutsideToBlack) {
   }
 }
 
-TEST(Farbe, SystemColoursAreTaggedInTheTopByte) {
-  EXPECT_EQ(clWindowText, 0xFF000008u);
-  EXPECT_EQ(clBtnFace, 0xFF00000Fu);
-  EXPECT_TRUE(IstSystemfarbe(clWindowText));
-  EXPECT_EQ(SystemfarbenIndex(clBtnFace), 15);
-  EXPECT_FALSE(IstSystemfarbe(FarbeAusRgb(0xFF, 0xFF, 0xFF)));
-  EXPECT_EQ(FarbeAusRgb(0x12, 0x34, 0x56), 0x563412u);
-}
-
 struct BeschriftungCase {
   const char* Name;
   std::vector<std::wstring> Beschriftungen;
