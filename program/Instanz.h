@@ -1,0 +1,52 @@
+#pragma once
+// The instance guard: one running copy per logged-on user. A named mutex tells a first start
+// from a second one; a second start leaves a set-focus request in the mailbox and ends; the
+// first copy runs the mailbox watcher for as long as its message loop runs.
+#include <windows.h>
+
+#include <memory>
+
+class TWatchRegistrySettings;
+
+// The main window's title, also the mutex name and what a second start looks for.
+inline constexpr wchar_t kProgrammTitel[] = L"Dadomat V1.01";
+inline constexpr wchar_t kPostfach[] = L"Dadomat";
+
+// The watcher of this process while it runs; null before and after.
+extern TWatchRegistrySettings* WatchRegistrySettings;
+
+// The guard's mutex handle (null when it could not be created) and whether another copy
+// already held it. A failed creation counts as a first start.
+struct TInstanzSperre {
+  HANDLE Mutex = nullptr;
+  bool ZweiteKopie = false;
+};
+TInstanzSperre InstanzSperreAnlegen();
+
+// A second start's whole work: find the running copy and ask it to come to the front.
+void AnLaufendeKopieUebergeben();
+
+// Closes the guard's mutex when the first copy's block is left, also by an exception.
+class TSperrRahmen {
+public:
+  explicit TSperrRahmen(HANDLE AMutex) : FMutex(AMutex) {}
+  ~TSperrRahmen();
+  TSperrRahmen(const TSperrRahmen&) = delete;
+  TSperrRahmen& operator=(const TSperrRahmen&) = delete;
+
+private:
+  HANDLE FMutex;
+};
+
+// Runs the watcher for the main window AWnd from construction until the frame is left, also
+// by an exception; then stops it, waits for it (handling what it still sends) and frees it.
+class TWaechterRahmen {
+public:
+  explicit TWaechterRahmen(HWND AWnd);
+  ~TWaechterRahmen();
+  TWaechterRahmen(const TWaechterRahmen&) = delete;
+  TWaechterRahmen& operator=(const TWaechterRahmen&) = delete;
+
+private:
+  std::unique_ptr<TWatchRegistrySettings> FWatcher;
+};
