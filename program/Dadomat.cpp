@@ -1,20 +1,29 @@
 // The program block: the order in which Dadomat comes up and goes down.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
+#include "program/Instanz.h"
 
 #include <windows.h>
 
 namespace {
 
 void ProgrammBlock() {
-  // The instance guard goes first, before anything else in the block.
+  // The guard goes first, before anything else in the block. A second start leaves its mutex
+  // handle to the end of the process.
+  const TInstanzSperre Sperre = InstanzSperreAnlegen();
+  if (Sperre.ZweiteKopie) {
+    AnLaufendeKopieUebergeben();
+    return;
+  }
+  const TSperrRahmen MutexRahmen(Sperre.Mutex);
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->CreateForm(Form1);
-  // The watcher starts here, with the handle of Form1.
+  // The watcher keeps this handle for its whole life.
+  const TWaechterRahmen Waechter(Form1->Handle());
   Application->Run();
-  // The watcher stops and the guard is closed here, also when Run raises. The main window is
-  // still on screen: the forms are destroyed only after the block has ended.
+  // Leaving the block stops the watcher, then closes the mutex, also when Run raises. The main
+  // window is still on screen: the forms are destroyed only after the block has ended.
 }
 
 }  // namespace

@@ -12,11 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "haupt/Anfragen.h"
 #include "komponenten/Thread.h"
-
-// Requests of another copy to the main window; wParam and lParam are 0.
-inline constexpr UINT WM_PROGRAMCLOSE = WM_USER + 100;
-inline constexpr UINT WM_PROGRAMSETFOCUS = WM_USER + 200;
 
 inline constexpr wchar_t kValueParameters[] = L"ProgramParameters";
 inline constexpr wchar_t kValueSetFocus[] = L"ProgramSetFocus";
