@@ -1,0 +1,173 @@
+// How fast a second start brings the running copy to the front, and what the running copy's
+// watcher costs while idle.
+//
+//   UebergabeBench [path of Dadomat.exe] [starts]     (default path: DADOMAT_EXE)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kTitle[] = L"Dadomat V1.01";
+
+double Now() {
+  LARGE_INTEGER Count, Frequency;
+  QueryPerformanceCounter(&Count);
+  QueryPerformanceFrequency(&Frequency);
+  return 1000.0 * static_cast<double>(Count.QuadPart) / static_cast<double>(Frequency.QuadPart);
+}
+
+PROCESS_INFORMATION Start(const std::wstring& AExe) {
+  STARTUPINFOW Startup{};
+  Startup.cb = sizeof(Startup);
+  PROCESS_INFORMATION Info{};
+  std::wstring Line = L"\"" + AExe + L"\"";
+  if (!CreateProcessW(AExe.c_str(), Line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &Startup, &Info)) {
+    std::fprintf(stderr, "cannot start %ls (error %lu)\n", AExe.c_str(), GetLastError());
+    std::exit(2);
+  }
+  return Info;
+}
+
+void Pump() {
+  MSG Msg;
+  while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+}
+
+template <class F>
+bool PollUntil(F ACondition, double AMilliseconds) {
+  const double End = Now() + AMilliseconds;
+  while (!ACondition()) {
+    if (Now() > End) return false;
+    Pump();
+    Sleep(1);
+  }
+  return true;
+}
+
+HWND MainWindowOf(DWORD AProcess) {
+  for (HWND W = FindWindowW(nullptr, nullptr); W; W = GetWindow(W, GW_HWNDNEXT)) {
+    DWORD Owner = 0;
+    GetWindowThreadProcessId(W, &Owner);
+    wchar_t Title[64] = L"";
+    GetWindowTextW(W, Title, 64);
+    if (Owner == AProcess && IsWindowVisible(W) && std::wstring(Title) == kTitle) return W;
+  }
+  return nullptr;
+}
+
+double CpuMilliseconds(HANDLE AProcess) {
+  FILETIME Create, Exit, Kernel, User;
+  GetProcessTimes(AProcess, &Create, &Exit, &Kernel, &User);
+  auto Ms = [](FILETIME F) {
+    return static_cast<double>((static_cast<unsigned long long>(F.dwHighDateTime) << 32) |
+                               F.dwLowDateTime) /
+           10000.0;
+  };
+  return Ms(Kernel) + Ms(User);
+}
+
+std::wstring Widen(const char* AText) {
+  std::wstring Result;
+  for (const char* P = AText; *P; ++P) Result += static_cast<wchar_t>(*P);
+  return Result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::wstring Exe;
+  if (argc > 1) {
+    Exe = Widen(argv[1]);
+  } else if (const char* Env = std::getenv("DADOMAT_EXE")) {
+    Exe = Widen(Env);
+  }
+  // A Unix path under Wine: drive Z: is the root.
+  if (!Exe.empty() && Exe[0] == L'/') {
+    Exe = L"Z:" + Exe;
+    std::replace(Exe.begin(), Exe.end(), L'/', L'\\');
+  }
+  const int Starts = argc > 2 ? std::atoi(argv[2]) : 30;
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Dadomat");
+
+  const PROCESS_INFORMATION First = Start(Exe);
+  HWND Main = nullptr;
+  if (!PollUntil([&] { return (Main = MainWindowOf(First.dwProcessId)) != nullptr; }, 20000)) {
+    std::fprintf(stderr, "the first copy showed no main window\n");
+    TerminateProcess(First.hProcess, 9);
+    return 2;
+  }
+
+  WNDCLASSW Class{};
+  Class.lpfnWndProc = DefWindowProcW;
+  Class.hInstance = GetModuleHandleW(nullptr);
+  Class.lpszClassName = L"DadomatBenchDecoy";
+  RegisterClassW(&Class);
+  const HWND Decoy = CreateWindowExW(0, Class.lpszClassName, L"Ablenkung",
+                                     WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200, nullptr,
+                                     nullptr, Class.hInstance, nullptr);
+
+  std::vector<double> Times;
+  std::vector<double> Lifetimes;
+  int Missed = 0;
+  for (int i = 0; i < Starts; ++i) {
+    SetForegroundWindow(Decoy);
+    if (!PollUntil([&] { return GetForegroundWindow() == Decoy; }, 5000)) {
+      ++Missed;
+      continue;
+    }
+    const double Begin = Now();
+    const PROCESS_INFORMATION Second = Start(Exe);
+    if (PollUntil([&] { return GetForegroundWindow() == Main; }, 5000)) {
+      Times.push_back(Now() - Begin);
+    } else {
+      ++Missed;
+    }
+    WaitForSingleObject(Second.hProcess, 10000);
+    Lifetimes.push_back(Now() - Begin);
+    CloseHandle(Second.hThread);
+    CloseHandle(Second.hProcess);
+    // Let the mailbox empty before the next start, as a user's next start would find it.
+    PollUntil([] {
+      HKEY Key = nullptr;
+      if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Key) != ERROR_SUCCESS) return true;
+      RegCloseKey(Key);
+      return false;
+    }, 2000);
+  }
+  std::sort(Times.begin(), Times.end());
+  if (!Times.empty()) {
+    const size_t P95 = std::min(Times.size() - 1, (Times.size() * 95 + 99) / 100 - 1);
+    std::printf("second start to running copy in front: median %.0f ms, 95th percentile %.0f ms, "
+                "min %.0f ms, max %.0f ms over %zu starts (%d missed)\n",
+                Times[Times.size() / 2], Times[P95], Times.front(), Times.back(), Times.size(),
+                Missed);
+  } else {
+    std::printf("second start to running copy in front: no start succeeded (%d missed)\n", Missed);
+  }
+
+  std::sort(Lifetimes.begin(), Lifetimes.end());
+  if (!Lifetimes.empty()) {
+    std::printf("second start from start to exit: median %.0f ms, max %.0f ms\n",
+                Lifetimes[Lifetimes.size() / 2], Lifetimes.back());
+  }
+
+  DestroyWindow(Decoy);
+  const double CpuBefore = CpuMilliseconds(First.hProcess);
+  const double WallBefore = Now();
+  PollUntil([&] { return Now() - WallBefore >= 5000; }, 6000);
+  const double Cpu = CpuMilliseconds(First.hProcess) - CpuBefore;
+  const double Wall = Now() - WallBefore;
+  std::printf("idle running copy: %.1f ms CPU in %.0f ms (%.2f %%)\n", Cpu, Wall, 100.0 * Cpu / Wall);
+
+  PostMessageW(Main, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(First.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(First.hProcess, 9);
+  CloseHandle(First.hThread);
+  CloseHandle(First.hProcess);
+  return 0;
+}
