@@ -1,0 +1,147 @@
+#include "utils/Win32Hilfen.h"
+
+#include <shellapi.h>
+
+namespace testhilfen {
+
+namespace {
+
+void RemoveTree(const std::wstring& Dir) {
+  WIN32_FIND_DATAW Found;
+  HANDLE Find = FindFirstFileW((Dir + L"*").c_str(), &Found);
+  if (Find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring Name = Found.cFileName;
+      if (Name == L"." || Name == L"..") continue;
+      const std::wstring Full = Dir + Name;
+      SetFileAttributesW(Full.c_str(), FILE_ATTRIBUTE_NORMAL);
+      const bool IsLink = Found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
+      if ((Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsLink) {
+        RemoveTree(Full + L"\\");
+      } else if (Found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(Full.c_str());
+      } else {
+        DeleteFileW(Full.c_str());
+      }
+    } while (FindNextFileW(Find, &Found));
+    FindClose(Find);
+  }
+  RemoveDirectoryW(Dir.c_str());
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir(const std::wstring& Prefix) {
+  wchar_t Temp[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, Temp);
+  for (unsigned N = GetTickCount() ^ GetCurrentProcessId();; ++N) {
+    FPath = std::wstring(Temp) + Prefix + std::to_wstring(N) + L"\\";
+    if (CreateDirectoryW(FPath.c_str(), nullptr)) break;
+  }
+}
+
+ScratchDir::~ScratchDir() { RemoveTree(FPath); }
+
+std::wstring ScratchDir::MakeDir(const std::wstring& Relative) const {
+  std::wstring Dir = FPath;
+  std::wstring::size_type Start = 0;
+  while (Start < Relative.size()) {
+    auto End = Relative.find(L'\\', Start);
+    if (End == std::wstring::npos) End = Relative.size();
+    Dir += Relative.substr(Start, End - Start) + L"\\";
+    CreateDirectoryW(Dir.c_str(), nullptr);
+    Start = End + 1;
+  }
+  return Dir;
+}
+
+ScopedEnv::ScopedEnv(const wchar_t* Name, const wchar_t* Value) : FName(Name) {
+  const DWORD Needed = GetEnvironmentVariableW(Name, nullptr, 0);
+  if (Needed > 0) {
+    FOld.resize(Needed);
+    FOld.resize(GetEnvironmentVariableW(Name, FOld.data(), Needed));
+    FHadOld = true;
+  }
+  SetEnvironmentVariableW(Name, Value);
+}
+
+ScopedEnv::~ScopedEnv() { SetEnvironmentVariableW(FName.c_str(), FHadOld ? FOld.c_str() : nullptr); }
+
+bool WaitUntil(const std::function<bool()>& Condition, DWORD BoundMs) {
+  const DWORD Start = GetTickCount();
+  for (;;) {
+    if (Condition()) return true;
+    if (GetTickCount() - Start > BoundMs) return Condition();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG Msg;
+    while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&Msg);
+      DispatchMessageW(&Msg);
+    }
+  }
+}
+
+std::string ReadBytes(const std::wstring& Path) {
+  HANDLE File = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (File == INVALID_HANDLE_VALUE) return {};
+  std::string Bytes;
+  char Buffer[4096];
+  DWORD Got = 0;
+  while (ReadFile(File, Buffer, sizeof Buffer, &Got, nullptr) && Got > 0) Bytes.append(Buffer, Got);
+  CloseHandle(File);
+  return Bytes;
+}
+
+std::wstring ReadUtf8(const std::wstring& Path) {
+  const std::string Bytes = ReadBytes(Path);
+  if (Bytes.empty()) return {};
+  const int N = MultiByteToWideChar(CP_UTF8, 0, Bytes.data(), static_cast<int>(Bytes.size()), nullptr, 0);
+  std::wstring Text(static_cast<std::size_t>(N), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, Bytes.data(), static_cast<int>(Bytes.size()), Text.data(), N);
+  return Text;
+}
+
+bool WriteBytes(const std::wstring& Path, const std::string& Bytes) {
+  HANDLE File = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (File == INVALID_HANDLE_VALUE) return false;
+  DWORD Written = 0;
+  const bool Ok = WriteFile(File, Bytes.data(), static_cast<DWORD>(Bytes.size()), &Written, nullptr) &&
+                  Written == Bytes.size();
+  CloseHandle(File);
+  return Ok;
+}
+
+std::wstring ExeDir() {
+  wchar_t Path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, Path, MAX_PATH);
+  std::wstring Dir = Path;
+  return Dir.substr(0, Dir.find_last_of(L'\\') + 1);
+}
+
+std::vector<std::wstring> SplitCommandLine(const std::wstring& CommandLine) {
+  std::vector<std::wstring> Args;
+  int Argc = 0;
+  LPWSTR* Argv = CommandLineToArgvW(CommandLine.c_str(), &Argc);
+  if (!Argv) return Args;
+  for (int i = 0; i < Argc; ++i) Args.emplace_back(Argv[i]);
+  LocalFree(Argv);
+  return Args;
+}
+
+bool SameText(const std::wstring& A, const std::wstring& B) {
+  return CompareStringOrdinal(A.c_str(), -1, B.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+bool StartsWithText(const std::wstring& Text, const std::wstring& Head) {
+  return Text.size() >= Head.size() && SameText(Text.substr(0, Head.size()), Head);
+}
+
+std::string Narrow(const std::wstring& Text) {
+  const int N = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
+  std::string Bytes(static_cast<std::size_t>(N), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Bytes.data(), N, nullptr, nullptr);
+  return Bytes;
+}
+
+}  // namespace testhilfen
