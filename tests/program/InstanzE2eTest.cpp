@@ -1,0 +1,124 @@
+// A running copy and further starts of the program: the hand-off, the close request, and the
+// guard's end.
+#include <gtest/gtest.h>
+
+#include "e2e/Treiber.h"
+
+namespace {
+
+using namespace e2e;
+
+bool MailboxExists() {
+  HKEY Key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Key) != ERROR_SUCCESS) return false;
+  RegCloseKey(Key);
+  return true;
+}
+
+int TitledWindows() {
+  int Count = 0;
+  for (HWND W = FindWindowW(nullptr, nullptr); W; W = GetWindow(W, GW_HWNDNEXT)) {
+    if (IsWindowVisible(W) && WindowText(W) == Titel) ++Count;
+  }
+  return Count;
+}
+
+// A window of the test itself, to take the foreground away from the running copy.
+class Decoy {
+public:
+  Decoy() {
+    WNDCLASSW Class{};
+    Class.lpfnWndProc = DefWindowProcW;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.lpszClassName = L"DadomatInstanzDecoy";
+    RegisterClassW(&Class);
+    Wnd = CreateWindowExW(0, Class.lpszClassName, L"Ablenkung", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50,
+                          50, 400, 300, nullptr, nullptr, Class.hInstance, nullptr);
+  }
+  ~Decoy() { DestroyWindow(Wnd); }
+  HWND Wnd;
+};
+
+class Instanz : public ::testing::Test {
+protected:
+  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Dadomat"); }
+  void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Dadomat"); }
+};
+
+TEST_F(Instanz, ASecondStartBringsTheRunningCopyToTheFront) {
+  Process First;
+  ASSERT_TRUE(First.Start());
+  const HWND Main = First.WaitForWindow();
+  ASSERT_NE(Main, nullptr);
+  Decoy Other;
+  ASSERT_TRUE(BringToFront(Other.Wnd));
+
+  Process Second;
+  ASSERT_TRUE(Second.Start());
+  EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_EQ(TitledWindows(), 1) << "the second start showed a main window of its own";
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Main; }, 5s))
+      << "foreground is \"" << testing::PrintToString(WindowText(GetForegroundWindow())) << "\"";
+  EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 2s)) << "the mailbox key stayed";
+  EXPECT_TRUE(First.Running());
+}
+
+TEST_F(Instanz, ASecondStartRestoresAMinimisedCopy) {
+  Process First;
+  ASSERT_TRUE(First.Start());
+  const HWND Main = First.WaitForWindow();
+  ASSERT_NE(Main, nullptr);
+  ShowWindow(Main, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(Main) != FALSE; }, 5s));
+
+  Process Second;
+  ASSERT_TRUE(Second.Start());
+  EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(Main) && GetForegroundWindow() == Main; }, 5s));
+}
+
+TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
+  Process First;
+  ASSERT_TRUE(First.Start());
+  ASSERT_NE(First.WaitForWindow(), nullptr);
+  HKEY Key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &Key, nullptr),
+            ERROR_SUCCESS);
+  const wchar_t One[] = L"1";
+  RegSetValueExW(Key, L"ProgramClose", 0, REG_SZ, reinterpret_cast<const BYTE*>(One), sizeof(One));
+  RegCloseKey(Key);
+  EXPECT_EQ(First.WaitForExit(), std::optional<DWORD>(0));
+}
+
+TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
+  {
+    Process First;
+    ASSERT_TRUE(First.Start());
+    const HWND Main = First.WaitForWindow();
+    ASSERT_NE(Main, nullptr);
+    PostMessageW(Main, WM_CLOSE, 0, 0);
+    ASSERT_EQ(First.WaitForExit(), std::optional<DWORD>(0));
+  }
+  Process Next;
+  ASSERT_TRUE(Next.Start());
+  EXPECT_NE(Next.WaitForWindow(), nullptr);
+  EXPECT_TRUE(Next.Running());
+}
+
+TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
+  HKEY Key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            &Key, nullptr),
+            ERROR_SUCCESS);
+  const wchar_t One[] = L"1";
+  RegSetValueExW(Key, L"ProgramClose", 0, REG_SZ, reinterpret_cast<const BYTE*>(One), sizeof(One));
+  RegCloseKey(Key);
+  Process First;
+  ASSERT_TRUE(First.Start());
+  ASSERT_NE(First.WaitForWindow(), nullptr);
+  EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s));
+  EXPECT_TRUE(First.Running()) << "a close request from before the start was acted on";
+}
+
+}  // namespace
