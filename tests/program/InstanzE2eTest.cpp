@@ -47,14 +47,14 @@ protected:
 
 TEST_F(Instanz, ASecondStartBringsTheRunningCopyToTheFront) {
   Process First;
-  ASSERT_TRUE(First.Start());
+  ASSERT_TRUE(First.Start(StartOptions{}));
   const HWND Main = First.WaitForWindow();
   ASSERT_NE(Main, nullptr);
   Decoy Other;
   ASSERT_TRUE(BringToFront(Other.Wnd));
 
   Process Second;
-  ASSERT_TRUE(Second.Start());
+  ASSERT_TRUE(Second.Start(StartOptions{}));
   EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
   EXPECT_EQ(TitledWindows(), 1) << "the second start showed a main window of its own";
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Main; }, 5s))
@@ -65,21 +65,21 @@ TEST_F(Instanz, ASecondStartBringsTheRunningCopyToTheFront) {
 
 TEST_F(Instanz, ASecondStartRestoresAMinimisedCopy) {
   Process First;
-  ASSERT_TRUE(First.Start());
+  ASSERT_TRUE(First.Start(StartOptions{}));
   const HWND Main = First.WaitForWindow();
   ASSERT_NE(Main, nullptr);
   ShowWindow(Main, SW_MINIMIZE);
   ASSERT_TRUE(WaitUntil([&] { return IsIconic(Main) != FALSE; }, 5s));
 
   Process Second;
-  ASSERT_TRUE(Second.Start());
+  ASSERT_TRUE(Second.Start(StartOptions{}));
   EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
   EXPECT_TRUE(WaitUntil([&] { return !IsIconic(Main) && GetForegroundWindow() == Main; }, 5s));
 }
 
 TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
   Process First;
-  ASSERT_TRUE(First.Start());
+  ASSERT_TRUE(First.Start(StartOptions{}));
   ASSERT_NE(First.WaitForWindow(), nullptr);
   HKEY Key = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -94,14 +94,14 @@ TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
 TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
   {
     Process First;
-    ASSERT_TRUE(First.Start());
+    ASSERT_TRUE(First.Start(StartOptions{}));
     const HWND Main = First.WaitForWindow();
     ASSERT_NE(Main, nullptr);
     PostMessageW(Main, WM_CLOSE, 0, 0);
     ASSERT_EQ(First.WaitForExit(), std::optional<DWORD>(0));
   }
   Process Next;
-  ASSERT_TRUE(Next.Start());
+  ASSERT_TRUE(Next.Start(StartOptions{}));
   EXPECT_NE(Next.WaitForWindow(), nullptr);
   EXPECT_TRUE(Next.Running());
 }
@@ -115,7 +115,7 @@ TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
   RegSetValueExW(Key, L"ProgramClose", 0, REG_SZ, reinterpret_cast<const BYTE*>(One), sizeof(One));
   RegCloseKey(Key);
   Process First;
-  ASSERT_TRUE(First.Start());
+  ASSERT_TRUE(First.Start(StartOptions{}));
   ASSERT_NE(First.WaitForWindow(), nullptr);
   EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s));
   EXPECT_TRUE(First.Running()) << "a close request from before the start was acted on";
