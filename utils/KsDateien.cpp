@@ -54,6 +54,19 @@ bool ExistsAsFile(const std::wstring& Path) {
          !(Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::wstring ProgramFileName() {
+  std::wstring Path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD Got = GetModuleFileNameW(nullptr, Path.data(), static_cast<DWORD>(Path.size()));
+    // A full buffer may hold a cut path: try again with more room.
+    if (Got < Path.size()) {
+      Path.resize(Got);
+      return Path;
+    }
+    Path.resize(Path.size() * 2);
+  }
+}
+
 std::wstring EnvironmentValue(const wchar_t* Name) {
   std::wstring Value;
   for (;;) {

@@ -16,6 +16,9 @@ namespace utils {
 // The path names an existing file, not a directory; a link counts by its target.
 bool ExistsAsFile(const std::wstring& Path);
 
+// The full path of the running program's file.
+std::wstring ProgramFileName();
+
 // The value of an environment variable, empty when it is not set.
 std::wstring EnvironmentValue(const wchar_t* Name);
 
