@@ -68,6 +68,9 @@ bool KeyDown(int AKey) { return GetKeyState(AKey) < 0; }
 }  // namespace
 
 TForm::TForm(TComponent* AOwner, TFormBorderStyle ABorderStyle) : TWinControl(AOwner) {
+  // A form owned by another form is still a top-level window, not its child: its buttons must
+  // find this form as theirs, and its focus must not depend on the owner being enabled.
+  SetParent(nullptr);
   FVisible = false;
   FWidth = 300;
   FHeight = 200;

@@ -60,7 +60,9 @@ TModalResult Bedienen(THintergrundForm& Dialog, const std::vector<Schritt>& Schr
 class Hintergrunddialog : public ::testing::Test {
 protected:
   static void SetUpTestSuite() { Application->Initialize(); }
-  THintergrundForm Dialog{nullptr, 125, 10};
+  // Owned by another form, as the main window owns it.
+  TForm Besitzer{nullptr};
+  THintergrundForm Dialog{&Besitzer, 125, 10};
 };
 
 TEST_F(Hintergrunddialog, StartsWithTheNamesAndNoSelection) {
