@@ -263,8 +263,13 @@ void TForm::WndProc(TMessage& AMessage) {
                    Suggested->bottom - Suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       RefreshFont();
       for (int i = 0; i < ComponentCount(); ++i) {
-        if (auto* Control = dynamic_cast<TWinControl*>(Components(i))) Control->Font.Assign(Control->Font);
+        // Assigning a font to itself changes nothing; setting its height makes the control
+        // create it again at the window's new DPI.
+        if (auto* Control = dynamic_cast<TWinControl*>(Components(i))) Control->Font.SetHeight(Control->Font.Height());
       }
+      // The suggested rectangle may keep the size, so no WM_SIZE comes: the controls are laid
+      // out for the new fonts here.
+      OnResize(this);
       return;
     }
     default:
