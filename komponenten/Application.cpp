@@ -4,6 +4,7 @@
 #include "komponenten/Form.h"
 
 #include <commctrl.h>
+#include <ole2.h>
 
 namespace {
 
@@ -46,8 +47,19 @@ TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
 TApplication::~TApplication() { DestroyForms(); }
 
 void TApplication::Initialize() {
+  // The rich-edit control copies to the clipboard through OLE, which needs the thread set up.
+  FOleInitialized = SUCCEEDED(OleInitialize(nullptr));
   INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&Controls);
+}
+
+void TApplication::Finalize() noexcept {
+  // Leaves what was copied on the clipboard, rendered, before the OLE clipboard goes away.
+  if (FOleInitialized) {
+    OleFlushClipboard();
+    OleUninitialize();
+    FOleInitialized = false;
+  }
 }
 
 void TApplication::SetMainFormOnTaskBar(bool AValue) {
@@ -149,6 +161,7 @@ int RunProgramBlock(void (*ABlock)()) noexcept {
   try {
     ABlock();
     Application->DestroyForms();
+    Application->Finalize();
     return 0;
   } catch (const std::exception& Error) {
     std::wstring Text;

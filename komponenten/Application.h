@@ -20,6 +20,8 @@ public:
   HWND Handle() const noexcept { return FHandle.get(); }
 
   void Initialize();
+  // Undoes Initialize once the forms are gone.
+  void Finalize() noexcept;
   bool MainFormOnTaskBar() const { return FMainFormOnTaskBar; }
   // Once set, the hidden window has an empty title; the main form carries title and taskbar
   // button itself.
@@ -61,6 +63,7 @@ private:
   std::wstring FTitle;
   bool FMainFormOnTaskBar = false;
   bool FTerminated = false;
+  bool FOleInitialized = false;
   TForm* FMainForm = nullptr;
   std::vector<std::unique_ptr<TForm>> FForms;
 };

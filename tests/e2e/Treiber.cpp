@@ -1,0 +1,446 @@
+#include "e2e/Treiber.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+namespace e2e {
+
+namespace {
+
+void PumpSentMessages() {
+  MSG Message;
+  while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&Message);
+    DispatchMessageW(&Message);
+  }
+}
+
+struct EnumData {
+  DWORD ProcessId;
+  std::vector<HWND> Windows;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND AWindow, LPARAM AData) noexcept {
+  auto* Data = reinterpret_cast<EnumData*>(AData);
+  DWORD Owner = 0;
+  GetWindowThreadProcessId(AWindow, &Owner);
+  if (Owner == Data->ProcessId) {
+    try {
+      Data->Windows.push_back(AWindow);
+    } catch (...) {
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK CollectChildren(HWND AWindow, LPARAM AData) noexcept {
+  try {
+    reinterpret_cast<std::vector<HWND>*>(AData)->push_back(AWindow);
+  } catch (...) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::vector<HWND> AllChildren(HWND AParent) {
+  std::vector<HWND> Children;
+  EnumChildWindows(AParent, CollectChildren, reinterpret_cast<LPARAM>(&Children));
+  return Children;
+}
+
+std::wstring Widen(const std::string& AText) {
+  const int Length = MultiByteToWideChar(CP_UTF8, 0, AText.c_str(), -1, nullptr, 0);
+  std::wstring Wide(static_cast<std::size_t>(Length > 0 ? Length - 1 : 0), L'\0');
+  if (Length > 1) MultiByteToWideChar(CP_UTF8, 0, AText.c_str(), -1, Wide.data(), Length);
+  return Wide;
+}
+
+void RemoveTree(const std::wstring& APath) {
+  // SHFileOperation wants a list ended by two zeros.
+  std::wstring From = APath + L'\0';
+  SHFILEOPSTRUCTW Operation{};
+  Operation.wFunc = FO_DELETE;
+  Operation.pFrom = From.c_str();
+  Operation.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+  SHFileOperationW(&Operation);
+}
+
+INPUT KeyInput(WORD AKey, bool AUp) {
+  INPUT Input{};
+  Input.type = INPUT_KEYBOARD;
+  Input.ki.wVk = AKey;
+  Input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(AKey, 0));  // MAPVK_VK_TO_VSC
+  Input.ki.dwFlags = AUp ? KEYEVENTF_KEYUP : 0;
+  return Input;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout) {
+  const auto End = std::chrono::steady_clock::now() + ATimeout;
+  for (;;) {
+    if (ACondition()) return true;
+    if (std::chrono::steady_clock::now() >= End) return ACondition();
+    PumpSentMessages();
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+std::wstring WindowsPath(const std::string& APath) {
+  if (APath.empty() || APath[0] != '/') return Widen(APath);
+  // Wine offers the exact mapping; drive Z: is its default for the Unix root.
+  using DosNameFn = wchar_t*(CDECL*)(const char*);
+  auto Entry = reinterpret_cast<DosNameFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+  if (Entry) {
+    if (wchar_t* Dos = Entry(APath.c_str())) {
+      std::wstring Result(Dos);
+      HeapFree(GetProcessHeap(), 0, Dos);
+      return Result;
+    }
+  }
+  std::wstring Result = L"Z:" + Widen(APath);
+  for (wchar_t& c : Result) {
+    if (c == L'/') c = L'\\';
+  }
+  return Result;
+}
+
+std::wstring ProgramPath() {
+  const char* Path = std::getenv("DADOMAT_EXE");
+  return Path ? WindowsPath(Path) : std::wstring();
+}
+
+ScratchDir::ScratchDir() {
+  wchar_t Temp[MAX_PATH]{};
+  GetTempPathW(MAX_PATH, Temp);
+  static int Counter = 0;
+  for (;;) {
+    FPath = std::wstring(Temp) + L"dadomat-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++Counter);
+    if (CreateDirectoryW(FPath.c_str(), nullptr)) break;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+}
+
+ScratchDir::~ScratchDir() { RemoveTree(FPath); }
+
+bool WriteFileBytes(const std::wstring& APath, const void* AData, std::size_t ASize) {
+  HANDLE File = CreateFileW(APath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (File == INVALID_HANDLE_VALUE) return false;
+  DWORD Written = 0;
+  const BOOL Ok = WriteFile(File, AData, static_cast<DWORD>(ASize), &Written, nullptr);
+  CloseHandle(File);
+  return Ok && Written == ASize;
+}
+
+Process::~Process() {
+  Kill();
+  if (FInfo.hProcess) CloseHandle(FInfo.hProcess);
+  if (FInfo.hThread) CloseHandle(FInfo.hThread);
+}
+
+bool Process::Start(const StartOptions& AOptions) {
+  const std::wstring Program = AOptions.Program.empty() ? ProgramPath() : AOptions.Program;
+  if (Program.empty()) return false;
+  // The environment block: the test's own variables with the given ones set over them.
+  std::map<std::wstring, std::wstring> Variables;
+  if (wchar_t* Block = GetEnvironmentStringsW()) {
+    for (const wchar_t* Entry = Block; *Entry; Entry += wcslen(Entry) + 1) {
+      const std::wstring Line(Entry);
+      const auto Equals = Line.find(L'=', 1);
+      if (Equals != std::wstring::npos) Variables[Line.substr(0, Equals)] = Line.substr(Equals + 1);
+    }
+    FreeEnvironmentStringsW(Block);
+  }
+  for (const auto& [Name, Value] : AOptions.Env) Variables[Name] = Value;
+  std::wstring Environment;
+  for (const auto& [Name, Value] : Variables) Environment += Name + L'=' + Value + L'\0';
+  Environment += L'\0';
+
+  std::wstring CommandLine = L"\"" + Program + L"\"";
+  if (!AOptions.Arguments.empty()) CommandLine += L' ' + AOptions.Arguments;
+  STARTUPINFOW Startup{};
+  Startup.cb = sizeof Startup;
+  return CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                        Environment.data(), AOptions.WorkDir.empty() ? nullptr : AOptions.WorkDir.c_str(), &Startup,
+                        &FInfo);
+}
+
+bool Process::Start(const std::wstring& AWorkDir) {
+  StartOptions Options;
+  Options.WorkDir = AWorkDir;
+  return Start(Options);
+}
+
+bool Process::Running() const {
+  return FInfo.hProcess && WaitForSingleObject(FInfo.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::vector<HWND> Process::TopLevelWindows() const {
+  EnumData Data{FInfo.dwProcessId, {}};
+  EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&Data));
+  return Data.Windows;
+}
+
+HWND Process::WaitForWindow(const std::wstring& ATitle, Millis ATimeout) {
+  HWND Found = nullptr;
+  WaitUntil(
+      [&] {
+        for (HWND Window : TopLevelWindows()) {
+          if (IsWindowVisible(Window) && WindowText(Window) == ATitle) {
+            Found = Window;
+            return true;
+          }
+        }
+        return false;
+      },
+      ATimeout);
+  return Found;
+}
+
+std::optional<DWORD> Process::WaitForExit(Millis ATimeout) {
+  if (!FInfo.hProcess) return std::nullopt;
+  if (!WaitUntil([&] { return !Running(); }, ATimeout)) return std::nullopt;
+  DWORD Code = 0;
+  GetExitCodeProcess(FInfo.hProcess, &Code);
+  return Code;
+}
+
+void Process::Kill() {
+  if (Running()) {
+    TerminateProcess(FInfo.hProcess, 255);
+    WaitForSingleObject(FInfo.hProcess, 5000);
+  }
+}
+
+bool BringToFront(HWND AWindow, Millis ATimeout) {
+  return WaitUntil(
+      [&] {
+        if (GetForegroundWindow() == AWindow) return true;
+        // Attached to the foreground thread, this thread may hand the foreground on.
+        const DWORD Foreground = GetWindowThreadProcessId(GetForegroundWindow(), nullptr);
+        const DWORD Own = GetCurrentThreadId();
+        const bool Attached = Foreground && Foreground != Own && AttachThreadInput(Own, Foreground, TRUE);
+        SetForegroundWindow(AWindow);
+        if (Attached) AttachThreadInput(Own, Foreground, FALSE);
+        return GetForegroundWindow() == AWindow;
+      },
+      ATimeout);
+}
+
+bool PressKey(WORD AKey, unsigned AModifiers) {
+  std::vector<INPUT> Inputs;
+  const std::pair<unsigned, WORD> Held[] = {{Ctrl, VK_CONTROL}, {Shift, VK_SHIFT}, {Alt, VK_MENU}};
+  for (const auto& [Bit, Key] : Held) {
+    if (AModifiers & Bit) Inputs.push_back(KeyInput(Key, false));
+  }
+  Inputs.push_back(KeyInput(AKey, false));
+  Inputs.push_back(KeyInput(AKey, true));
+  for (auto It = std::rbegin(Held); It != std::rend(Held); ++It) {
+    if (AModifiers & It->first) Inputs.push_back(KeyInput(It->second, true));
+  }
+  const UINT Sent = SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
+  return Sent == Inputs.size();
+}
+
+bool SetNumLock(HWND AWindow, bool AOn, Millis ATimeout) {
+  // Attached to the window's thread, this thread reads the key state that thread translates
+  // keys with. A newly started thread need not share the toggle state the system holds, so one
+  // press may toggle the system's state only: a second press is then needed.
+  const DWORD Target = GetWindowThreadProcessId(AWindow, nullptr);
+  const DWORD Own = GetCurrentThreadId();
+  if (!AttachThreadInput(Own, Target, TRUE)) return false;
+  const auto IsOn = [] { return (GetKeyState(VK_NUMLOCK) & 1) != 0; };
+  for (int Press = 0; Press < 3 && IsOn() != AOn; ++Press) {
+    PressKey(VK_NUMLOCK);
+    WaitUntil([&] { return IsOn() == AOn; }, ATimeout / 3);
+  }
+  const bool Done = IsOn() == AOn;
+  AttachThreadInput(Own, Target, FALSE);
+  return Done;
+}
+
+std::wstring WindowText(HWND AWindow) {
+  DWORD_PTR Length = 0;
+  if (!SendMessageTimeoutW(AWindow, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &Length)) return {};
+  std::wstring Text(Length + 1, L'\0');
+  DWORD_PTR Copied = 0;
+  if (!SendMessageTimeoutW(AWindow, WM_GETTEXT, Text.size(), reinterpret_cast<LPARAM>(Text.data()), SMTO_ABORTIFHUNG,
+                           5000, &Copied)) {
+    return {};
+  }
+  Text.resize(std::min<std::size_t>(Copied, Length));
+  return Text;
+}
+
+std::wstring ClassName(HWND AWindow) {
+  wchar_t Name[256]{};
+  GetClassNameW(AWindow, Name, 256);
+  return Name;
+}
+
+std::vector<HWND> FindChildren(HWND AParent, const std::wstring& AClass) {
+  std::vector<HWND> Found;
+  for (HWND Child : AllChildren(AParent)) {
+    if (_wcsicmp(ClassName(Child).c_str(), AClass.c_str()) == 0) Found.push_back(Child);
+  }
+  return Found;
+}
+
+HWND FindChild(HWND AParent, const std::wstring& AClass, const std::wstring& AText) {
+  for (HWND Child : FindChildren(AParent, AClass)) {
+    if (AText.empty() || WindowText(Child) == AText) return Child;
+  }
+  return nullptr;
+}
+
+HWND FocusedControl(HWND ATopLevel) {
+  GUITHREADINFO Info{};
+  Info.cbSize = sizeof Info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(ATopLevel, nullptr), &Info)) return nullptr;
+  return Info.hwndFocus;
+}
+
+HWND ResultArea(HWND AMainWindow) {
+  for (HWND Child : AllChildren(AMainWindow)) {
+    const std::wstring Name = ClassName(Child);
+    if (_wcsicmp(Name.c_str(), L"RICHEDIT50W") == 0 || _wcsicmp(Name.c_str(), L"RichEdit20W") == 0) return Child;
+  }
+  return nullptr;
+}
+
+std::vector<std::wstring> ResultLines(HWND AMainWindow) {
+  const std::wstring Text = WindowText(ResultArea(AMainWindow));
+  std::vector<std::wstring> Lines;
+  std::wstring Line;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] == L'\r' || Text[i] == L'\n') {
+      Lines.push_back(Line);
+      Line.clear();
+      if (Text[i] == L'\r' && i + 1 < Text.size() && Text[i + 1] == L'\n') ++i;
+    } else {
+      Line += Text[i];
+    }
+  }
+  if (!Line.empty()) Lines.push_back(Line);
+  return Lines;
+}
+
+std::pair<DWORD, DWORD> Selection(HWND AEdit) {
+  DWORD_PTR Packed = 0;
+  SendMessageTimeoutW(AEdit, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &Packed);
+  return {LOWORD(Packed), HIWORD(Packed)};
+}
+
+std::optional<MessageBoxWindow> WaitForMessageBox(DWORD AProcessId, Millis ATimeout) {
+  std::optional<MessageBoxWindow> Box;
+  WaitUntil(
+      [&] {
+        EnumData Data{AProcessId, {}};
+        EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&Data));
+        for (HWND Window : Data.Windows) {
+          if (!IsWindowVisible(Window) || ClassName(Window) != L"#32770") continue;
+          // The message is the static control with id 0xFFFF (the icon has none of its text).
+          HWND Static = GetDlgItem(Window, 0xFFFF);
+          Box = MessageBoxWindow{Window, WindowText(Window), Static ? WindowText(Static) : std::wstring()};
+          return true;
+        }
+        return false;
+      },
+      ATimeout);
+  return Box;
+}
+
+bool PressOk(const MessageBoxWindow& ABox, Millis ATimeout) {
+  HWND Ok = GetDlgItem(ABox.Window, IDOK);
+  if (!Ok) return false;
+  PostMessageW(Ok, BM_CLICK, 0, 0);
+  return WaitUntil([&] { return !IsWindow(ABox.Window) || !IsWindowVisible(ABox.Window); }, ATimeout);
+}
+
+std::optional<UINT> MenuItemState(HWND AWindow, int ATopIndex, int AItemIndex) {
+  HMENU Bar = GetMenu(AWindow);
+  if (!Bar) return std::nullopt;
+  HMENU Sub = GetSubMenu(Bar, ATopIndex);
+  if (!Sub) return std::nullopt;
+  const UINT State = GetMenuState(Sub, static_cast<UINT>(AItemIndex), MF_BYPOSITION);
+  if (State == static_cast<UINT>(-1)) return std::nullopt;
+  return State;
+}
+
+bool SaveScreenshot(const std::wstring& APath) {
+  const int Width = GetSystemMetrics(SM_CXSCREEN);
+  const int Height = GetSystemMetrics(SM_CYSCREEN);
+  HDC Screen = GetDC(nullptr);
+  HDC Memory = CreateCompatibleDC(Screen);
+  BITMAPINFO Info{};
+  Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+  Info.bmiHeader.biWidth = Width;
+  Info.bmiHeader.biHeight = Height;
+  Info.bmiHeader.biPlanes = 1;
+  Info.bmiHeader.biBitCount = 32;
+  void* Bits = nullptr;
+  HBITMAP Bitmap = CreateDIBSection(Screen, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  bool Ok = false;
+  if (Bitmap) {
+    HGDIOBJ Old = SelectObject(Memory, Bitmap);
+    BitBlt(Memory, 0, 0, Width, Height, Screen, 0, 0, SRCCOPY);
+    SelectObject(Memory, Old);
+    const DWORD Size = static_cast<DWORD>(Width) * static_cast<DWORD>(Height) * 4;
+    BITMAPFILEHEADER File{};
+    File.bfType = 0x4D42;  // "BM"
+    File.bfOffBits = sizeof File + sizeof Info.bmiHeader;
+    File.bfSize = File.bfOffBits + Size;
+    std::string Bytes(reinterpret_cast<const char*>(&File), sizeof File);
+    Bytes.append(reinterpret_cast<const char*>(&Info.bmiHeader), sizeof Info.bmiHeader);
+    Bytes.append(static_cast<const char*>(Bits), Size);
+    Ok = WriteFileBytes(APath, Bytes.data(), Bytes.size());
+    DeleteObject(Bitmap);
+  }
+  DeleteDC(Memory);
+  ReleaseDC(nullptr, Screen);
+  return Ok;
+}
+
+std::string Utf8(const std::wstring& AText) {
+  const int Length = WideCharToMultiByte(CP_UTF8, 0, AText.c_str(), static_cast<int>(AText.size()), nullptr, 0, nullptr, nullptr);
+  std::string Narrow(static_cast<std::size_t>(Length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, AText.c_str(), static_cast<int>(AText.size()), Narrow.data(), Length, nullptr, nullptr);
+  return Narrow;
+}
+
+std::optional<std::wstring> ClipboardText() {
+  if (!OpenClipboard(nullptr)) return std::nullopt;
+  std::optional<std::wstring> Text;
+  if (HANDLE Data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* Chars = static_cast<const wchar_t*>(GlobalLock(Data))) {
+      Text = Chars;
+      GlobalUnlock(Data);
+    }
+  }
+  CloseClipboard();
+  return Text;
+}
+
+bool SetClipboardText(const std::wstring& AText) {
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  const std::size_t Bytes = (AText.size() + 1) * sizeof(wchar_t);
+  HGLOBAL Memory = GlobalAlloc(GMEM_MOVEABLE, Bytes);
+  bool Ok = false;
+  if (Memory) {
+    memcpy(GlobalLock(Memory), AText.c_str(), Bytes);
+    GlobalUnlock(Memory);
+    Ok = SetClipboardData(CF_UNICODETEXT, Memory) != nullptr;
+    if (!Ok) GlobalFree(Memory);
+  }
+  CloseClipboard();
+  return Ok;
+}
+
+}  // namespace e2e

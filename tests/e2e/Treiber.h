@@ -1,0 +1,137 @@
+#pragma once
+// The end-to-end driver: starts Dadomat.exe and works it as a person does, with real key input,
+// then looks at what a person (or the system) can see: windows, texts, menus, the exit code.
+// Every wait has a bound and polls a condition; none sleeps a fixed time and hopes.
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+using Millis = std::chrono::milliseconds;
+
+constexpr wchar_t Titel[] = L"Dadomat V1.01";
+
+// Polls ACondition every few milliseconds until it holds or ATimeout has passed; the result is
+// the condition's last value. Sent messages are handled meanwhile.
+bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout = 10s);
+
+// The Windows path of the program under test, from the environment variable DADOMAT_EXE (a Unix
+// path when the tests run under Wine).
+std::wstring ProgramPath();
+// A Windows path for a Unix one (Wine maps / to drive Z:); a Windows path is returned unchanged.
+std::wstring WindowsPath(const std::string& APath);
+
+// A fresh, empty directory under the temporary directory, removed with everything in it when
+// the object dies.
+class ScratchDir {
+public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::wstring& Path() const { return FPath; }
+  std::wstring File(const std::wstring& AName) const { return FPath + L"\\" + AName; }
+
+private:
+  std::wstring FPath;
+};
+
+bool WriteFileBytes(const std::wstring& APath, const void* AData, std::size_t ASize);
+
+struct StartOptions {
+  std::wstring WorkDir;  // the process's current directory; empty: the test's own
+  std::vector<std::pair<std::wstring, std::wstring>> Env;  // added to (or replacing in) the test's environment
+  std::wstring Program;  // empty: ProgramPath()
+  std::wstring Arguments;
+};
+
+// One started process of the program. The destructor kills it if it still runs, so a failed
+// test leaves nothing behind for the next.
+class Process {
+public:
+  Process() = default;
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool Start(const StartOptions& AOptions);
+  // Started in AWorkDir with the test's own environment.
+  bool Start(const std::wstring& AWorkDir);
+  DWORD Id() const { return FInfo.dwProcessId; }
+  HANDLE Handle() const { return FInfo.hProcess; }
+  bool Running() const;
+
+  // The process's visible top-level window with this exact title, waited for.
+  HWND WaitForWindow(const std::wstring& ATitle = Titel, Millis ATimeout = 15s);
+  // Every top-level window of the process, visible or not.
+  std::vector<HWND> TopLevelWindows() const;
+
+  // Waits until the process has ended; its exit code, or nothing when it still runs.
+  std::optional<DWORD> WaitForExit(Millis ATimeout = 15s);
+  void Kill();
+
+private:
+  PROCESS_INFORMATION FInfo{};
+};
+
+// Makes the window the foreground window and waits until it is.
+bool BringToFront(HWND AWindow, Millis ATimeout = 5s);
+
+enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
+// Presses and releases a virtual key with modifiers held, through SendInput: the input goes to
+// the foreground window as a typed key does.
+bool PressKey(WORD AKey, unsigned AModifiers = None);
+
+// Sets Num Lock as the window's thread sees it (keypad keys type digits only with it on), and
+// waits until the thread has taken the change.
+bool SetNumLock(HWND AWindow, bool AOn, Millis ATimeout = 5s);
+
+// The text of a window, read with WM_GETTEXT (which the system copies across processes).
+std::wstring WindowText(HWND AWindow);
+std::wstring ClassName(HWND AWindow);
+// The first child (at any depth) whose class is AClass, and whose text is AText when given.
+HWND FindChild(HWND AParent, const std::wstring& AClass, const std::wstring& AText = {});
+// The children of AParent with class AClass, in z-order.
+std::vector<HWND> FindChildren(HWND AParent, const std::wstring& AClass);
+// The control with the keyboard focus in the window's thread, or nullptr.
+HWND FocusedControl(HWND ATopLevel);
+
+// The result area of the main window: its text split into lines (whatever line breaks it
+// reports), and its selection as EM_GETSEL gives it (positions below 65536).
+HWND ResultArea(HWND AMainWindow);
+std::vector<std::wstring> ResultLines(HWND AMainWindow);
+std::pair<DWORD, DWORD> Selection(HWND AEdit);
+
+// A message box of the process: the dialog, its caption and its text.
+struct MessageBoxWindow {
+  HWND Window = nullptr;
+  std::wstring Caption;
+  std::wstring Text;
+};
+std::optional<MessageBoxWindow> WaitForMessageBox(DWORD AProcessId, Millis ATimeout = 10s);
+// Presses the box's OK button as a click does, and waits until the box is gone.
+bool PressOk(const MessageBoxWindow& ABox, Millis ATimeout = 5s);
+
+// A menu's item state read from another process, where the system allows it: the flags of
+// GetMenuState by position in the main window's menu bar, or nothing when unreadable.
+std::optional<UINT> MenuItemState(HWND AWindow, int ATopIndex, int AItemIndex);
+
+// Writes what the screen shows into a BMP file; for looking at a failure, or where a picture
+// decides.
+bool SaveScreenshot(const std::wstring& APath);
+
+// UTF-8 for test messages.
+std::string Utf8(const std::wstring& AText);
+
+// The clipboard's Unicode text, or nothing.
+std::optional<std::wstring> ClipboardText();
+bool SetClipboardText(const std::wstring& AText);
+
+}  // namespace e2e

@@ -1,0 +1,291 @@
+// The main window driven by real keys: every row of the key table, with the focus in the result
+// area and on a button, the numbering and the caret, Datei/Neu, and what the window shows at start.
+#include "e2e/Treiber.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+class Hauptfenster : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_FALSE(ProgramPath().empty()) << "DADOMAT_EXE is not set";
+    ASSERT_TRUE(Program.Start(Dir.Path()));
+    Main = Program.WaitForWindow();
+    ASSERT_TRUE(Main) << "no main window";
+    ASSERT_TRUE(BringToFront(Main));
+    ASSERT_TRUE(SetNumLock(Main, true));
+    Memo = ResultArea(Main);
+    ASSERT_TRUE(Memo);
+    ASSERT_TRUE(WaitUntil([&] { return ResultLines(Main).size() == 1; })) << "no header";
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << "focus not in the result area";
+  }
+
+  void TearDown() override {
+    if (Main && IsWindow(Main)) PostMessageW(Main, WM_CLOSE, 0, 0);
+    const auto Code = Program.WaitForExit();
+    if (!Code) {
+      SaveScreenshot(L"dadomat-e2e-teardown.bmp");
+      for (HWND Window : Program.TopLevelWindows()) {
+        ADD_FAILURE() << "still there: class " << Utf8(ClassName(Window))
+                      << " title " << Utf8(WindowText(Window))
+                      << (IsWindowVisible(Window) ? " visible" : " hidden");
+      }
+    }
+    EXPECT_EQ(Code, std::optional<DWORD>(0));
+  }
+
+  std::vector<std::wstring> Lines() const { return ResultLines(Main); }
+  bool WaitForLines(std::size_t ACount) const {
+    return WaitUntil([&] { return Lines().size() == ACount; });
+  }
+  // The number of dice in a result line "N.: d d d".
+  static int DiceIn(const std::wstring& ALine) {
+    const auto Colon = ALine.find(L".:");
+    return Colon == std::wstring::npos ? -1 : static_cast<int>((ALine.size() - Colon - 2) / 2);
+  }
+  HWND Button(int ANumber) const { return FindChild(Main, L"Button", L"&" + std::to_wstring(ANumber) + L" Würfel"); }
+  // Tab moves the focus along Button1..Button5, Memo1; at most six steps reach any of them.
+  bool TabTo(HWND AControl) {
+    for (int i = 0; i < 6 && FocusedControl(Main) != AControl; ++i) {
+      const HWND Before = FocusedControl(Main);
+      PressKey(VK_TAB);
+      WaitUntil([&] { return FocusedControl(Main) != Before; }, 3s);
+    }
+    return FocusedControl(Main) == AControl;
+  }
+  bool MenuOpen() const {
+    for (HWND Window : Program.TopLevelWindows()) {
+      if (IsWindowVisible(Window) && ClassName(Window) == L"#32768") return true;
+    }
+    return false;
+  }
+  // The menu bar keeps the keyboard (menu mode) after its popup has closed, until a second Esc.
+  bool InMenuMode() const {
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Main, nullptr), &Info) && (Info.flags & GUI_INMENUMODE);
+  }
+
+  ScratchDir Dir;
+  Process Program;
+  HWND Main = nullptr;
+  HWND Memo = nullptr;
+};
+
+TEST_F(Hauptfenster, StartShowsTitleStatusTextHeaderAndCaretAtZero) {
+  EXPECT_EQ(WindowText(Main), L"Dadomat V1.01");
+  HWND Status = FindChild(Main, L"msctls_statusbar32");
+  ASSERT_TRUE(Status);
+  std::wstring Text = WindowText(Status);
+  // A leading tab is how the bar centres its text; it is not part of what is shown.
+  if (!Text.empty() && Text[0] == L'\t') Text.erase(0, 1);
+  EXPECT_EQ(Text, L"Taste 1-5 würfelt mit 1-5 Würfel; Leertaste/Eingabe würfelt nochmals");
+  EXPECT_EQ(Lines(), std::vector<std::wstring>{L"Gewürfelt wurde:"});
+  EXPECT_EQ(Selection(Memo), std::make_pair(DWORD{0}, DWORD{0}));
+}
+
+TEST_F(Hauptfenster, RollsAreNumberedFromOneAndTheCaretStandsAtTheNewLine) {
+  PressKey('3');
+  PressKey('3');
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitForLines(4));
+  PressKey(VK_SPACE);
+  ASSERT_TRUE(WaitForLines(5));
+  const auto L = Lines();
+  std::size_t Start = 0;
+  for (std::size_t k = 1; k < L.size(); ++k) {
+    Start += L[k - 1].size() + 1;
+    EXPECT_EQ(L[k].substr(0, L[k].find(L':') + 1), std::to_wstring(k) + L".:") << L[k];
+    EXPECT_EQ(DiceIn(L[k]), 3) << L[k];
+    for (std::size_t i = L[k].find(L':') + 1; i < L[k].size(); i += 2) {
+      EXPECT_EQ(L[k][i], L' ') << L[k];
+      EXPECT_TRUE(L[k][i + 1] >= L'1' && L[k][i + 1] <= L'6') << L[k];
+    }
+  }
+  // The caret is on the first character of the newest line: all earlier lines plus their breaks.
+  EXPECT_EQ(Selection(Memo), std::make_pair(static_cast<DWORD>(Start), static_cast<DWORD>(Start)));
+}
+
+TEST_F(Hauptfenster, DateiNeuRestartsTheNumberingAndFocusesTheResultArea) {
+  PressKey('2');
+  PressKey('2');
+  ASSERT_TRUE(WaitForLines(3));
+  ASSERT_TRUE(TabTo(Button(2)));
+  PressKey('N', Ctrl);
+  ASSERT_TRUE(WaitForLines(1));
+  EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; }));
+  EXPECT_EQ(Selection(Memo), std::make_pair(DWORD{0}, DWORD{0}));
+  PressKey('4');
+  ASSERT_TRUE(WaitForLines(2));
+  EXPECT_EQ(Lines()[1].substr(0, 3), L"1.:");
+  EXPECT_EQ(DiceIn(Lines()[1]), 4);
+}
+
+TEST_F(Hauptfenster, RepeatBeforeAnyRollRollsOneDie) {
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(WaitForLines(2));
+  EXPECT_EQ(DiceIn(Lines()[1]), 1);
+}
+
+// What a key does, seen from outside.
+enum class Wirkung { Roll, Nothing, New, SelectAll, Copy, MenuOpens };
+
+struct TastenFall {
+  const char* Name;
+  WORD Key;
+  unsigned Modifiers;
+  Wirkung Effect;
+  int Dice;  // for Roll: the number of dice of the new line
+};
+
+// Each row starts after a two-dice roll, so a repeat roll shows two dice and differs from
+// pressing a button or a digit.
+const TastenFall FokusImErgebnis[] = {
+    {"1", '1', None, Wirkung::Roll, 1},
+    {"2", '2', None, Wirkung::Roll, 2},
+    {"3", '3', None, Wirkung::Roll, 3},
+    {"4", '4', None, Wirkung::Roll, 4},
+    {"5", '5', None, Wirkung::Roll, 5},
+    {"Enter", VK_RETURN, None, Wirkung::Roll, 2},
+    {"Shift+Enter", VK_RETURN, Shift, Wirkung::Roll, 2},
+    {"Space", VK_SPACE, None, Wirkung::Roll, 2},
+    {"Ctrl+N", 'N', Ctrl, Wirkung::New, 0},
+    {"Ctrl+A", 'A', Ctrl, Wirkung::SelectAll, 0},
+    {"Ctrl+C", 'C', Ctrl, Wirkung::Copy, 0},
+    {"Alt+1", '1', Alt, Wirkung::Roll, 1},
+    {"Alt+3", '3', Alt, Wirkung::Roll, 3},
+    {"Alt+5", '5', Alt, Wirkung::Roll, 5},
+    {"Numpad 3", VK_NUMPAD3, None, Wirkung::Nothing, 0},
+};
+
+const TastenFall MenuesImErgebnis[] = {
+    {"Alt+D", 'D', Alt, Wirkung::MenuOpens, 0},
+    {"Alt+W", 'W', Alt, Wirkung::MenuOpens, 0},
+    {"Alt+A", 'A', Alt, Wirkung::MenuOpens, 0},
+    {"Alt+H", 'H', Alt, Wirkung::MenuOpens, 0},
+};
+
+// With the focus on button 4 (reached by Tab), after a two-dice roll.
+const TastenFall FokusAufKnopf[] = {
+    {"3", '3', None, Wirkung::Roll, 3},
+    {"Enter", VK_RETURN, None, Wirkung::Roll, 2},
+    {"Shift+Enter", VK_RETURN, Shift, Wirkung::Nothing, 0},
+    {"Space", VK_SPACE, None, Wirkung::Roll, 4},
+    {"Ctrl+N", 'N', Ctrl, Wirkung::New, 0},
+    {"Ctrl+A", 'A', Ctrl, Wirkung::Nothing, 0},
+    {"Ctrl+C", 'C', Ctrl, Wirkung::Nothing, 0},
+    {"Alt+1", '1', Alt, Wirkung::Roll, 1},
+    {"Alt+5", '5', Alt, Wirkung::Roll, 5},
+    {"Numpad 1", VK_NUMPAD1, None, Wirkung::Roll, 1},
+    {"Numpad 5", VK_NUMPAD5, None, Wirkung::Roll, 5},
+    {"Alt+D", 'D', Alt, Wirkung::MenuOpens, 0},
+    {"Alt+H", 'H', Alt, Wirkung::MenuOpens, 0},
+};
+
+class Tastentabelle : public Hauptfenster {
+protected:
+  void Check(const TastenFall& ARow, bool AOnButton) {
+    SCOPED_TRACE(std::string(AOnButton ? "focus on button 4, key " : "focus in result area, key ") + ARow.Name);
+    const std::size_t Start = Lines().size();
+    PressKey('2');
+    ASSERT_TRUE(WaitForLines(Start + 1));
+    if (AOnButton) {
+      ASSERT_TRUE(TabTo(Button(4)));
+    }
+    ASSERT_TRUE(SetClipboardText(L"vorher"));
+    const std::size_t Before = Lines().size();
+    PressKey(ARow.Key, ARow.Modifiers);
+    switch (ARow.Effect) {
+      case Wirkung::Roll:
+        ASSERT_TRUE(WaitForLines(Before + 1));
+        EXPECT_EQ(DiceIn(Lines().back()), ARow.Dice) << Lines().back();
+        EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; }));
+        break;
+      case Wirkung::New:
+        EXPECT_TRUE(WaitForLines(1));
+        break;
+      case Wirkung::SelectAll: {
+        // Every line and its break; the control may count its closing paragraph mark as well.
+        DWORD Length = 0;
+        for (const auto& Line : Lines()) Length += static_cast<DWORD>(Line.size()) + 1;
+        EXPECT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second >= Length; }))
+            << Selection(Memo).first << ".." << Selection(Memo).second << " of " << Length;
+        break;
+      }
+      case Wirkung::Copy:
+      {
+        // Ctrl+C copies the selection: select all first so there is one. The clipboard is
+        // opened only once its sequence number shows that the program has taken it: opening it
+        // earlier could make the program's own copy fail.
+        const DWORD Sequence = GetClipboardSequenceNumber();
+        PressKey('A', Ctrl);
+        PressKey('C', Ctrl);
+        ASSERT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != Sequence; }));
+        std::optional<std::wstring> Text;
+        EXPECT_TRUE(WaitUntil([&] {
+          Text = ClipboardText();
+          return Text && Text->rfind(L"Gewürfelt wurde:", 0) == 0;
+        })) << Utf8(Text.value_or(L"(none)"));
+        break;
+      }
+      case Wirkung::MenuOpens:
+        EXPECT_TRUE(WaitUntil([&] { return MenuOpen(); }));
+        PressKey(VK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([&] { return !MenuOpen(); }));
+        PressKey(VK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([&] { return !InMenuMode(); }));
+        break;
+      case Wirkung::Nothing:
+        // A one-die roll after the key: had the key done anything to the log, the count or the
+        // clipboard would show it once this roll's line is there.
+        PressKey('1');
+        ASSERT_TRUE(WaitForLines(Before + 1));
+        EXPECT_EQ(DiceIn(Lines().back()), 1) << Lines().back();
+        EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"vorher"));
+        break;
+    }
+  }
+};
+
+TEST_F(Tastentabelle, FocusInTheResultArea) {
+  for (const TastenFall& Row : FokusImErgebnis) {
+    Check(Row, false);
+    if (HasFatalFailure()) return;
+    if (FocusedControl(Main) != Memo) PressKey('N', Ctrl);  // back to the usual state
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << Row.Name;
+  }
+}
+
+TEST_F(Tastentabelle, MenuAccessKeysWithFocusInTheResultArea) {
+  for (const TastenFall& Row : MenuesImErgebnis) {
+    Check(Row, false);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(Tastentabelle, FocusOnAButton) {
+  for (const TastenFall& Row : FokusAufKnopf) {
+    Check(Row, true);
+    if (HasFatalFailure()) return;
+    if (FocusedControl(Main) != Memo) PressKey('N', Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << Row.Name;
+  }
+}
+
+TEST_F(Hauptfenster, TabOrderIsButtonOneToFiveThenTheResultArea) {
+  const HWND Order[] = {Button(1), Button(2), Button(3), Button(4), Button(5), Memo};
+  for (HWND Expected : Order) {
+    const HWND Before = FocusedControl(Main);
+    PressKey(VK_TAB);
+    EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) != Before; }, 3s));
+    EXPECT_EQ(FocusedControl(Main), Expected) << WindowText(FocusedControl(Main)).size();
+  }
+}
+
+}  // namespace
