@@ -199,6 +199,12 @@ protected:
       ASSERT_TRUE(TabTo(Button(4)));
     }
     ASSERT_TRUE(SetClipboardText(L"vorher"));
+    const DWORD Sequence = GetClipboardSequenceNumber();
+    if (ARow.Effect == Wirkung::Copy) {
+      // Copying needs a selection: all of the text, and the copy key only once it is selected.
+      PressKey('A', Ctrl);
+      ASSERT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+    }
     const std::size_t Before = Lines().size();
     PressKey(ARow.Key, ARow.Modifiers);
     switch (ARow.Effect) {
@@ -220,12 +226,8 @@ protected:
       }
       case Wirkung::Copy:
       {
-        // Ctrl+C copies the selection: select all first so there is one. The clipboard is
-        // opened only once its sequence number shows that the program has taken it: opening it
-        // earlier could make the program's own copy fail.
-        const DWORD Sequence = GetClipboardSequenceNumber();
-        PressKey('A', Ctrl);
-        PressKey('C', Ctrl);
+        // The clipboard is opened only once its sequence number shows that the program has
+        // taken it: opening it earlier could make the program's own copy fail.
         ASSERT_TRUE(WaitUntil([&] { return GetClipboardSequenceNumber() != Sequence; }));
         std::optional<std::wstring> Text;
         EXPECT_TRUE(WaitUntil([&] {

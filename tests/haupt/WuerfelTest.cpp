@@ -58,3 +58,69 @@ TEST(ResultLine, Table) {
 }
 
 }  // namespace
+
+namespace {
+
+// A log fed the header and then rolls: the caret of each append is the sum of (length + 1)
+// over every earlier line.
+TEST(LogModel, CaretIsTheStartOfTheNewLineAndLinesAreCounted) {
+  haupt::LogModel Log;
+  EXPECT_EQ(Log.Append(16), 0u);  // "Gewürfelt wurde:"
+  EXPECT_EQ(Log.LineCount, 1u);
+  const struct {
+    std::size_t Length;
+    std::size_t Caret;
+  } Rolls[] = {{5, 17}, {11, 23}, {14, 35}, {7, 50}};
+  for (const auto& r : Rolls) {
+    const std::uint32_t Number = Log.LineCount;
+    EXPECT_EQ(Log.Append(r.Length), r.Caret) << "line " << Number;
+    EXPECT_EQ(Log.LineCount, Number + 1) << "line " << Number;
+  }
+  EXPECT_EQ(Log.Length, 58u);
+  Log.Clear();
+  EXPECT_EQ(Log.LineCount, 0u);
+  EXPECT_EQ(Log.Append(16), 0u);
+}
+
+TEST(LogModel, FitsUpToTheCapacityAndNotOneCharacterMore) {
+  const struct {
+    std::size_t Length, Line, Capacity;
+    bool Fits;
+  } Cases[] = {
+      {0, 16, 17, true},   {0, 16, 16, false},  {90, 9, 100, true},   {90, 10, 100, false},
+      {100, 0, 100, false}, {101, 0, 100, false}, {haupt::LogCapacity - 15, 14, haupt::LogCapacity, true},
+      {haupt::LogCapacity - 14, 14, haupt::LogCapacity, false},
+  };
+  for (const auto& c : Cases) {
+    haupt::LogModel Log;
+    Log.Length = c.Length;
+    EXPECT_EQ(Log.Fits(c.Line, c.Capacity), c.Fits) << c.Length << " + " << c.Line << " of " << c.Capacity;
+  }
+  EXPECT_GE(haupt::LogCapacity, 16'000'000u);
+}
+
+// Roll 100,000 lines: the numbers and carets stay exact far past 16 bits.
+TEST(LogModel, CaretStaysExactAtLineOneHundredThousand) {
+  haupt::LogModel Log;
+  Log.Append(16);
+  std::size_t Expected = 17;
+  int Dice[5] = {1, 2, 3, 4, 5};
+  for (std::uint32_t n = 1; n <= 100000; ++n) {
+    const std::wstring Line = haupt::ResultLine(Log.LineCount, Dice, 5);
+    ASSERT_EQ(Log.Append(Line.size()), Expected) << "line " << n;
+    Expected += Line.size() + 1;
+  }
+  EXPECT_EQ(Log.LineCount, 100001u);
+}
+
+TEST(ResultLine, LengthIsDigitsPlusTwoPlusTwiceTheDice) {
+  int Dice[5] = {6, 6, 6, 6, 6};
+  for (std::uint32_t Number : {1u, 9u, 10u, 99u, 100u, 4294967295u}) {
+    for (int Count = 1; Count <= 5; ++Count) {
+      EXPECT_EQ(haupt::ResultLine(Number, Dice, Count).size(), std::to_string(Number).size() + 2 + 2 * Count)
+          << Number << " with " << Count;
+    }
+  }
+}
+
+}  // namespace
