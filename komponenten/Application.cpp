@@ -135,6 +135,10 @@ void TApplication::ProcessMessage(MSG& AMessage) {
 
 void TApplication::HandleException(const std::exception& AError) noexcept {
   try {
+    if (OnException) {
+      OnException(this, AError);
+      return;
+    }
     const std::wstring Text = ErrorBoxText(ExceptionMessage(AError));
     HWND Owner = GetActiveWindow();
     if (!Owner && FMainForm) Owner = FMainForm->Handle();

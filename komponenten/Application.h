@@ -49,8 +49,10 @@ public:
   void ProcessMessages();
 
   // The error box: error icon, one OK, the title as caption, a full stop added unless the text
-  // already ends in "." or a character with a lower code.
+  // already ends in "." or a character with a lower code. With OnException set, that handler
+  // gets the error instead.
   void HandleException(const std::exception& AError) noexcept;
+  TEvent<TObject*, const std::exception&> OnException;
 
   // Runs OnDestroy of every form, newest first, and frees them.
   void DestroyForms() noexcept;

@@ -29,6 +29,7 @@ TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
 void TRichEdit::SetReadOnly(bool AValue) { SendMessageW(Handle(), EM_SETREADONLY, AValue, 0); }
 
 void TRichEdit::SetMaxLength(std::size_t ACharacters) {
+  FMaxLength = ACharacters;
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, static_cast<LPARAM>(ACharacters));
 }
 
@@ -42,9 +43,13 @@ std::size_t TRichEdit::TextLength() const {
 
 void TRichEdit::AppendLine(const std::wstring& ALine, std::size_t APosition) {
   const std::size_t Before = TextLength();
+  const std::wstring Text = ALine + L'\r';
+  // Not every rich-edit version holds its limit against EM_REPLACESEL, so it is checked here.
+  if (Before > FMaxLength || Text.size() > FMaxLength - Before) {
+    throw Exception(L"Fehler beim Einfügen einer Zeile in RichEdit");
+  }
   CHARRANGE End{static_cast<LONG>(APosition), static_cast<LONG>(APosition)};
   SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&End));
-  const std::wstring Text = ALine + L'\r';
   // wParam FALSE: the append is not an undoable step, so no copy of it is kept for undo.
   SendMessageW(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Text.c_str()));
   if (TextLength() != Before + Text.size()) throw Exception(L"Fehler beim Einfügen einer Zeile in RichEdit");

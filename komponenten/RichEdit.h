@@ -32,4 +32,7 @@ public:
 protected:
   void ColorChanged() override;
   void FontChanged(TObject*) override;
+
+private:
+  std::size_t FMaxLength = 32767;  // the control's own default
 };
