@@ -157,6 +157,32 @@ int main(int argc, char** argv) {
                 Lifetimes[Lifetimes.size() / 2], Lifetimes.back());
   }
 
+  // The hand-off alone, without a process start: the request written as a second copy writes it.
+  std::vector<double> Direct;
+  for (int i = 0; i < Starts; ++i) {
+    SetForegroundWindow(Decoy);
+    if (!PollUntil([&] { return GetForegroundWindow() == Decoy; }, 5000)) continue;
+    const double Begin = Now();
+    HKEY Key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Key, nullptr) != ERROR_SUCCESS) break;
+    RegSetValueExW(Key, L"ProgramSetFocus", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"1"), 4);
+    RegCloseKey(Key);
+    if (PollUntil([&] { return GetForegroundWindow() == Main; }, 5000)) Direct.push_back(Now() - Begin);
+    PollUntil([] {
+      HKEY Open = nullptr;
+      if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Open) != ERROR_SUCCESS) return true;
+      RegCloseKey(Open);
+      return false;
+    }, 2000);
+  }
+  std::sort(Direct.begin(), Direct.end());
+  if (!Direct.empty()) {
+    const size_t P95 = std::min(Direct.size() - 1, (Direct.size() * 95 + 99) / 100 - 1);
+    std::printf("request written to running copy in front: median %.0f ms, 95th percentile %.0f ms, "
+                "max %.0f ms over %zu requests\n",
+                Direct[Direct.size() / 2], Direct[P95], Direct.back(), Direct.size());
+  }
+
   DestroyWindow(Decoy);
   const double CpuBefore = CpuMilliseconds(First.hProcess);
   const double WallBefore = Now();
