@@ -120,7 +120,8 @@ std::optional<MessageBoxWindow> WaitForMessageBox(DWORD AProcessId, Millis ATime
 bool PressOk(const MessageBoxWindow& ABox, Millis ATimeout = 5s);
 
 // A menu's item state read from another process, where the system allows it: the flags of
-// GetMenuState by position in the main window's menu bar, or nothing when unreadable.
+// GetMenuState by position in the main window's menu bar, or nothing when unreadable. Wine 8
+// keeps menus inside their process, so there it gives nothing; in-process tests check menus.
 std::optional<UINT> MenuItemState(HWND AWindow, int ATopIndex, int AItemIndex);
 
 // Writes what the screen shows into a BMP file; for looking at a failure, or where a picture
