@@ -72,6 +72,21 @@ double CpuMilliseconds(HANDLE AProcess) {
   return Ms(Kernel) + Ms(User);
 }
 
+bool MailboxGone() {
+  HKEY Key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Key) != ERROR_SUCCESS) return true;
+  RegCloseKey(Key);
+  return false;
+}
+
+// Sorts the times and prints median, 95th percentile and maximum after AWhat.
+void PrintTimes(const char* AWhat, std::vector<double>& ATimes) {
+  std::sort(ATimes.begin(), ATimes.end());
+  const size_t P95 = std::min(ATimes.size() - 1, (ATimes.size() * 95 + 99) / 100 - 1);
+  std::printf("%s: median %.0f ms, 95th percentile %.0f ms, min %.0f ms, max %.0f ms over %zu\n", AWhat,
+              ATimes[ATimes.size() / 2], ATimes[P95], ATimes.front(), ATimes.back(), ATimes.size());
+}
+
 std::wstring Widen(const char* AText) {
   std::wstring Result;
   for (const char* P = AText; *P; ++P) Result += static_cast<wchar_t>(*P);
@@ -133,29 +148,11 @@ int main(int argc, char** argv) {
     CloseHandle(Second.hThread);
     CloseHandle(Second.hProcess);
     // Let the mailbox empty before the next start, as a user's next start would find it.
-    PollUntil([] {
-      HKEY Key = nullptr;
-      if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Key) != ERROR_SUCCESS) return true;
-      RegCloseKey(Key);
-      return false;
-    }, 2000);
+    PollUntil(MailboxGone, 2000);
   }
-  std::sort(Times.begin(), Times.end());
-  if (!Times.empty()) {
-    const size_t P95 = std::min(Times.size() - 1, (Times.size() * 95 + 99) / 100 - 1);
-    std::printf("second start to running copy in front: median %.0f ms, 95th percentile %.0f ms, "
-                "min %.0f ms, max %.0f ms over %zu starts (%d missed)\n",
-                Times[Times.size() / 2], Times[P95], Times.front(), Times.back(), Times.size(),
-                Missed);
-  } else {
-    std::printf("second start to running copy in front: no start succeeded (%d missed)\n", Missed);
-  }
-
-  std::sort(Lifetimes.begin(), Lifetimes.end());
-  if (!Lifetimes.empty()) {
-    std::printf("second start from start to exit: median %.0f ms, max %.0f ms\n",
-                Lifetimes[Lifetimes.size() / 2], Lifetimes.back());
-  }
+  std::printf("second starts that never brought the running copy to the front: %d\n", Missed);
+  if (!Times.empty()) PrintTimes("second start to running copy in front", Times);
+  if (!Lifetimes.empty()) PrintTimes("second start from start to exit", Lifetimes);
 
   // The hand-off alone, without a process start: the request written as a second copy writes it.
   std::vector<double> Direct;
@@ -168,20 +165,9 @@ int main(int argc, char** argv) {
     RegSetValueExW(Key, L"ProgramSetFocus", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"1"), 4);
     RegCloseKey(Key);
     if (PollUntil([&] { return GetForegroundWindow() == Main; }, 5000)) Direct.push_back(Now() - Begin);
-    PollUntil([] {
-      HKEY Open = nullptr;
-      if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Open) != ERROR_SUCCESS) return true;
-      RegCloseKey(Open);
-      return false;
-    }, 2000);
+    PollUntil(MailboxGone, 2000);
   }
-  std::sort(Direct.begin(), Direct.end());
-  if (!Direct.empty()) {
-    const size_t P95 = std::min(Direct.size() - 1, (Direct.size() * 95 + 99) / 100 - 1);
-    std::printf("request written to running copy in front: median %.0f ms, 95th percentile %.0f ms, "
-                "max %.0f ms over %zu requests\n",
-                Direct[Direct.size() / 2], Direct[P95], Direct.back(), Direct.size());
-  }
+  if (!Direct.empty()) PrintTimes("request written to running copy in front", Direct);
 
   DestroyWindow(Decoy);
   const double CpuBefore = CpuMilliseconds(First.hProcess);
