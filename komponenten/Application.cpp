@@ -81,13 +81,17 @@ void TApplication::AddForm(std::unique_ptr<TForm> AForm) {
 
 void TApplication::Run() {
   if (FMainForm) FMainForm->Show();
-  while (!FTerminated) {
-    if (!HandleMessage()) FTerminated = true;
+  while (!FTerminated && HandleMessage()) {
   }
 }
 
 void TApplication::Terminate() {
-  if (!FTerminated) PostQuitMessage(0);
+  // The flag ends Run after the current message even if a nested loop takes the WM_QUIT for
+  // itself; an open menu's loop is ended here, or it would keep the program waiting for keys.
+  if (FTerminated) return;
+  FTerminated = true;
+  EndMenu();
+  PostQuitMessage(0);
 }
 
 bool TApplication::HandleMessage() {

@@ -23,6 +23,18 @@ TEST(Beenden, AltF4BeendenAndTheCloseBoxEndWithExitCodeZero) {
        }},
       // What a click on the close box sends.
       {"close box", [](HWND AMain) { PostMessageW(AMain, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      // A close that arrives while the user has a menu open ends the program all the same.
+      {"close while the Datei menu is open", [](HWND AMain) {
+         PressKey('D', Alt);
+         DWORD Id = 0;
+         GetWindowThreadProcessId(AMain, &Id);
+         EXPECT_TRUE(WaitUntil([&] {
+           GUITHREADINFO Info{};
+           Info.cbSize = sizeof Info;
+           return GetGUIThreadInfo(GetWindowThreadProcessId(AMain, nullptr), &Info) && (Info.flags & GUI_INMENUMODE);
+         })) << "the menu did not open";
+         PostMessageW(AMain, WM_CLOSE, 0, 0);
+       }},
   };
   for (const Weg& W : Wege) {
     SCOPED_TRACE(W.Name);
