@@ -6,8 +6,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset win64 >/dev/null
 cmake --build --preset win64 --target Dadomat
-[ -n "${DISPLAY:-}" ] && export DADOMAT_KEEP_DISPLAY=1
+if [ -n "${DISPLAY:-}" ]; then export DADOMAT_KEEP_DISPLAY=1; fi
 source scripts/wine-env.sh
 trap wine_env_stop EXIT
-[ -z "${DADOMAT_KEEP_DISPLAY:-}" ] && echo "No DISPLAY was set: Dadomat runs on the virtual display $DISPLAY."
+trap "exit 130" INT TERM
+if [ -z "${DADOMAT_KEEP_DISPLAY:-}" ]; then
+  echo "No DISPLAY was set: Dadomat runs on the virtual display $DISPLAY (Xvfb)."
+fi
 scripts/wine64 build/win64/program/Dadomat.exe

@@ -42,4 +42,4 @@ export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-native
 for _ in $(seq 1 100); do [ -S "$XDG_RUNTIME_DIR/pulse-native" ] && break; sleep 0.05; done
 
 wineboot -i >"$wine_env_dir/wineboot.log" 2>&1 || true
-wineserver -p
+wineserver -p || true
