@@ -7,6 +7,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -404,6 +405,62 @@ TEST_F(Hilfe, HistoryActivatesTheOpenViewerInsteadOfStartingAnother) {
   CloseHandle(Release);
   EXPECT_EQ(Count(FromUtf8(ReadBytes(Log)), L"cmd="), 1u) << "another viewer was started";
   EXPECT_EQ(FindWindowW(nullptr, L"History.txt - Wine Wordpad"), nullptr) << "WordPad was started";
+}
+
+// The maker's pages and the mail form go to the shell. For the test, the handlers of https and
+// mailto in the classes root are the fake, so the test sees exactly what the shell was given;
+// the prefix's own handlers are put back afterwards.
+class ShellHandlers {
+public:
+  explicit ShellHandlers(const std::wstring& ACommand) {
+    for (const wchar_t* Scheme : {L"https", L"mailto"}) {
+      const std::wstring Key = std::wstring(Scheme) + L"\\shell\\open\\command";
+      wchar_t Old[2048] = L"";
+      DWORD Size = sizeof Old;
+      const bool Had = RegGetValueW(HKEY_CLASSES_ROOT, Key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, Old, &Size) == ERROR_SUCCESS;
+      FSaved.push_back({Key, Had ? std::optional<std::wstring>(Old) : std::nullopt});
+      RegSetKeyValueW(HKEY_CLASSES_ROOT, Scheme, L"URL Protocol", REG_SZ, L"", sizeof(wchar_t));
+      FSet = RegSetKeyValueW(HKEY_CLASSES_ROOT, Key.c_str(), nullptr, REG_SZ, ACommand.c_str(),
+                             static_cast<DWORD>((ACommand.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS && FSet;
+    }
+  }
+  ~ShellHandlers() {
+    for (const auto& [Key, Value] : FSaved) {
+      if (Value)
+        RegSetKeyValueW(HKEY_CLASSES_ROOT, Key.c_str(), nullptr, REG_SZ, Value->c_str(),
+                        static_cast<DWORD>((Value->size() + 1) * sizeof(wchar_t)));
+      else
+        RegDeleteKeyValueW(HKEY_CLASSES_ROOT, Key.c_str(), nullptr);
+    }
+  }
+  bool Set() const { return FSet; }
+
+private:
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> FSaved;
+  bool FSet = true;
+};
+
+TEST_F(Hilfe, ShellCommandsHandTheMakersAddressesToTheShell) {
+  const ShellHandlers Handlers(L"\"" + FakeViewer() + L"\" \"%1\"");
+  ASSERT_TRUE(Handlers.Set());
+  struct Row {
+    WORD Key;
+    const wchar_t* Address;
+  };
+  const Row Rows[] = {
+      {'P', L"https://www.dadomat.example"},
+      {'M', L"mailto:mail@dadomat.example?subject=Dadomat V1.01"},
+      {'S', L"https://www.dadomat.example/spenden.htm"},
+  };
+  Start();
+  for (const Row& R : Rows) {
+    DeleteFileW(Log.c_str());
+    ASSERT_TRUE(BringToFront(Main));
+    Command({R.Key});
+    const auto Args = RecordedStart();
+    ASSERT_EQ(Args.size(), 2u) << "nothing was opened for menu key " << static_cast<char>(R.Key);
+    EXPECT_EQ(Args[1], R.Address) << "menu key " << static_cast<char>(R.Key);
+  }
 }
 
 }  // namespace
