@@ -101,4 +101,25 @@ TEST_F(Klang, AFileThatIsNoSoundGivesTheErrorBoxAndNoLine) {
   EXPECT_EQ(ResultLines(Main)[1].substr(0, 3), L"1.:");
 }
 
+// No sound device: the process's sound server does not exist and the machine has no other
+// output. The wave device opens the file without an output (the output is wanted only for
+// playing), so the play is what fails: silently, and the roll goes on with its line.
+TEST_F(Klang, WithoutASoundDeviceTheRollGoesOnSilently) {
+  const auto Wave = ToneWave(300);
+  ASSERT_TRUE(WriteFileBytes(Dir.File(L"Dadomat.wav"), Wave.data(), Wave.size()));
+  StartOptions Options;
+  Options.WorkDir = Dir.Path();
+  Options.Env = {{L"PULSE_SERVER", L"unix:/nonexistent/pulse-native"}};
+  ASSERT_TRUE(Program.Start(Options));
+  Main = Program.WaitForWindow();
+  ASSERT_TRUE(Main);
+  ASSERT_TRUE(BringToFront(Main));
+  ASSERT_TRUE(WaitUntil([&] { return ResultLines(Main).size() == 1; }));
+  PressKey('1');
+  ASSERT_TRUE(WaitUntil([&] { return ResultLines(Main).size() == 2; })) << "the roll did not go on";
+  EXPECT_EQ(ResultLines(Main)[1].substr(0, 4), L"1.: ");
+  const auto Box = WaitForMessageBox(Program.Id(), 1s);
+  EXPECT_FALSE(Box) << "a failed play was reported: " << (Box ? Utf8(Box->Text) : std::string());
+}
+
 }  // namespace
