@@ -158,6 +158,10 @@ protected:
     Main = Program.WaitForWindow();
     ASSERT_TRUE(Main) << "no main window";
     ASSERT_TRUE(BringToFront(Main));
+    // Keys go in only once the window is up: header written and the focus in the result area.
+    // A menu opened while the start still moves the focus would be closed again by it.
+    ASSERT_TRUE(WaitUntil([&] { return ResultLines(Main).size() == 1; })) << "no header";
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == ResultArea(Main); })) << "no focus in the result area";
   }
 
   void Beside(const std::wstring& AName) {
