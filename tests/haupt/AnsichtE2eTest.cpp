@@ -131,9 +131,14 @@ protected:
     SchluesselLoeschen();
   }
 
+  // The main window once it is up: header written and the focus in the result area, so that no
+  // key of the test meets a start that still moves the focus.
   HWND Starten() {
     if (!Programm.Start(StartOptions{})) return nullptr;
-    return Programm.WaitForWindow();
+    const HWND Haupt = Programm.WaitForWindow();
+    if (!Haupt) return nullptr;
+    WaitUntil([&] { return !ResultLines(Haupt).empty() && FocusedControl(Haupt) == ResultArea(Haupt); });
+    return Haupt;
   }
 
   // Opens the colour dialog the way a person does: Alt+A, then the item's access key.
