@@ -207,6 +207,15 @@ protected:
     }
     const std::size_t Before = Lines().size();
     PressKey(ARow.Key, ARow.Modifiers);
+    // A keypad key types a digit only while Num Lock is on in the program's thread. Under Wine
+    // the toggle state read through an attached thread does not always match the program's, so
+    // when a digit row sees no roll, Num Lock is pressed once and the key pressed again: one of
+    // the two states is "on", and in it the digit must press its button.
+    const bool Keypad = ARow.Key >= VK_NUMPAD0 && ARow.Key <= VK_NUMPAD9;
+    if (Keypad && ARow.Effect == Wirkung::Roll && !WaitUntil([&] { return Lines().size() == Before + 1; }, 3s)) {
+      PressKey(VK_NUMLOCK);
+      PressKey(ARow.Key, ARow.Modifiers);
+    }
     switch (ARow.Effect) {
       case Wirkung::Roll:
         ASSERT_TRUE(WaitForLines(Before + 1));
