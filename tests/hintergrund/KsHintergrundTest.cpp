@@ -1,6 +1,8 @@
 // The colour dialog as a window: its list, its keys and its layout, under Wine.
 #include "hintergrund/KsHintergrund.h"
 
+#include "hintergrund/GdiAusdehnung.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -120,18 +122,6 @@ TEST_F(Hintergrunddialog, EachShowingRemembersItsOwnStart) {
   EXPECT_EQ(Dialog.MerkItemIndex, 5);
 }
 
-// The sizes the dialog must have, measured here independently with GDI.
-SIZE Ausdehnung(const TFont& Font, const wchar_t* Text) {
-  HDC Dc = GetDC(nullptr);
-  HFONT F = Font.CreateHandle(96).release();
-  HGDIOBJ Vorher = SelectObject(Dc, F);
-  SIZE S{};
-  GetTextExtentPoint32W(Dc, Text, lstrlenW(Text), &S);
-  SelectObject(Dc, Vorher);
-  DeleteObject(F);
-  ReleaseDC(nullptr, Dc);
-  return S;
-}
 
 TEST_F(Hintergrunddialog, LayoutFollowsTheFontAndTheMargin) {
   TFont Schrift;

@@ -1,6 +1,8 @@
 // ControlHeightForFont and TextWidthForFont on the real screen DC, against GDI's own extents.
 #include "utils/KsMessen.h"
 
+#include "hintergrund/GdiAusdehnung.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -22,17 +24,6 @@ public:
   using TEdit::TEdit;
 };
 
-SIZE Ausdehnung(const TFont& Font, const wchar_t* Text, int Dpi) {
-  HDC Dc = GetDC(nullptr);
-  HFONT F = Font.CreateHandle(Dpi).release();
-  HGDIOBJ Vorher = SelectObject(Dc, F);
-  SIZE S{};
-  GetTextExtentPoint32W(Dc, Text, lstrlenW(Text), &S);
-  SelectObject(Dc, Vorher);
-  DeleteObject(F);
-  ReleaseDC(nullptr, Dc);
-  return S;
-}
 
 class Messen : public ::testing::Test {
 protected:

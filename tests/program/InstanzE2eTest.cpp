@@ -8,6 +8,12 @@ namespace {
 
 using namespace e2e;
 
+// Leaves ProgramClose = "1" in the mailbox, as another copy's close request would.
+bool WriteCloseRequest() {
+  const wchar_t One[] = L"1";
+  return RegSetKeyValueW(HKEY_CURRENT_USER, L"Dadomat", L"ProgramClose", REG_SZ, One, sizeof(One)) == ERROR_SUCCESS;
+}
+
 bool MailboxExists() {
   HKEY Key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Key) != ERROR_SUCCESS) return false;
@@ -81,13 +87,7 @@ TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
   Process First;
   ASSERT_TRUE(First.Start(StartOptions{}));
   ASSERT_NE(First.WaitForWindow(), nullptr);
-  HKEY Key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &Key, nullptr),
-            ERROR_SUCCESS);
-  const wchar_t One[] = L"1";
-  RegSetValueExW(Key, L"ProgramClose", 0, REG_SZ, reinterpret_cast<const BYTE*>(One), sizeof(One));
-  RegCloseKey(Key);
+  ASSERT_TRUE(WriteCloseRequest());
   EXPECT_EQ(First.WaitForExit(), std::optional<DWORD>(0));
 }
 
@@ -107,13 +107,7 @@ TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
 }
 
 TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
-  HKEY Key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &Key, nullptr),
-            ERROR_SUCCESS);
-  const wchar_t One[] = L"1";
-  RegSetValueExW(Key, L"ProgramClose", 0, REG_SZ, reinterpret_cast<const BYTE*>(One), sizeof(One));
-  RegCloseKey(Key);
+  ASSERT_TRUE(WriteCloseRequest());
   Process First;
   ASSERT_TRUE(First.Start(StartOptions{}));
   ASSERT_NE(First.WaitForWindow(), nullptr);
