@@ -18,7 +18,11 @@ std::string SystemErrorText(DWORD AError) {
 
 }  // namespace
 
-TThread::TThread() {
+TThread::TThread() : FTerminateEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  if (!FTerminateEvent) {
+    const DWORD Error = GetLastError();
+    throw std::runtime_error("Fehler beim Erzeugen des Threads: " + SystemErrorText(Error));
+  }
   FHandle = CreateThread(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, nullptr);
   if (!FHandle) {
     const DWORD Error = GetLastError();
@@ -34,6 +38,11 @@ TThread::~TThread() {
     WaitFor();
   }
   CloseHandle(FHandle);
+}
+
+void TThread::Terminate() noexcept {
+  FTerminated.store(true);
+  SetEvent(FTerminateEvent.get());
 }
 
 void TThread::Start() {

@@ -8,6 +8,8 @@
 // and is kept in FatalException; it never crosses the thread procedure.
 #include <windows.h>
 
+#include "komponenten/Handles.h"
+
 #include <atomic>
 #include <exception>
 
@@ -18,7 +20,8 @@ public:
   virtual ~TThread();
 
   void Start();
-  void Terminate() noexcept { FTerminated.store(true); }
+  // Sets the flag and the terminate event, so an Execute that waits on that event wakes at once.
+  void Terminate() noexcept;
   bool Terminated() const noexcept { return FTerminated.load(); }
   bool Finished() const noexcept { return FFinished.load(); }
 
@@ -27,6 +30,8 @@ public:
   void WaitFor();
 
   HANDLE Handle() const noexcept { return FHandle; }
+  // Signalled by Terminate and never reset: an Execute that sleeps waits on it, not on a timer.
+  HANDLE TerminateEvent() const noexcept { return FTerminateEvent.get(); }
   std::exception_ptr FatalException() const { return FFatalException; }
 
 protected:
@@ -37,6 +42,7 @@ private:
   static DWORD WINAPI ThreadProc(void* AThread) noexcept;
 
   HANDLE FHandle = nullptr;
+  UniqueHandleKernel FTerminateEvent;
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FFinished{false};
   bool FStarted = false;

@@ -49,119 +49,71 @@ bool SendParameters(HWND AWnd, const std::wstring& AText) {
   return SendMessageW(AWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&Data)) == 0;
 }
 
+std::wstring MailboxLockName(const std::wstring& AKey) {
+  std::wstring Name = L"DadomatPostfach:" + AKey;
+  for (wchar_t& C : Name)
+    if (C == L'\\') C = L'/';  // a backslash would name a namespace
+  return Name;
+}
+
 namespace {
 
-struct TPendingValue {
-  const wchar_t* Name;
-  std::wstring Text;
-  bool Resolved = false;
+constexpr DWORD kLockMilliseconds = 2000;
+
+// The mailbox's lock: a named mutex, held for the registry calls of one write or one take.
+// A holder that dies leaves it abandoned, which hands it on like a release.
+class TPostfachSperre {
+public:
+  explicit TPostfachSperre(const std::wstring& AKey) {
+    FMutex.reset(CreateMutexW(nullptr, FALSE, MailboxLockName(AKey).c_str()));
+    if (!FMutex) return;
+    const DWORD Result = WaitForSingleObject(FMutex.get(), kLockMilliseconds);
+    FHeld = Result == WAIT_OBJECT_0 || Result == WAIT_ABANDONED;
+  }
+  ~TPostfachSperre() {
+    if (FHeld) ReleaseMutex(FMutex.get());
+  }
+  TPostfachSperre(const TPostfachSperre&) = delete;
+  TPostfachSperre& operator=(const TPostfachSperre&) = delete;
+  bool Held() const noexcept { return FHeld; }
+
+private:
+  UniqueHandleKernel FMutex;
+  bool FHeld = false;
 };
-
-enum class TFollow { Resolved, KeyVanished, NobodyTook };
-
-// What happened to a value this writer put into the key it still holds open.
-enum class TValueFate { Pending, Gone, Replaced, KeyVanished };
-
-TValueFate FateOf(HKEY AKey, const TPendingValue& AValue) {
-  // Room for our text, its null and one unit more, so a longer text never reads as ours.
-  std::wstring Text(AValue.Text.size() + 2, L'\0');
-  DWORD Bytes = static_cast<DWORD>(Text.size() * sizeof(wchar_t));
-  switch (RegQueryValueExW(AKey, AValue.Name, nullptr, nullptr,
-                           reinterpret_cast<BYTE*>(Text.data()), &Bytes)) {
-    case ERROR_SUCCESS:
-      break;
-    case ERROR_KEY_DELETED:
-      return TValueFate::KeyVanished;
-    case ERROR_FILE_NOT_FOUND:
-      return TValueFate::Gone;
-    case ERROR_MORE_DATA:
-      return TValueFate::Replaced;
-    default:
-      return TValueFate::Pending;
-  }
-  Text.resize(Bytes / sizeof(wchar_t));
-  while (!Text.empty() && Text.back() == L'\0') Text.pop_back();
-  // Another writer's request of the same kind took our value's place: the two are one request.
-  return Text == AValue.Text ? TValueFate::Pending : TValueFate::Replaced;
-}
-
-constexpr DWORD kFollowMilliseconds = 1000;
-constexpr DWORD kFollowStep = 5;
-constexpr int kWriteAttempts = 5;
-
-TFollow FollowValues(HKEY AKey, std::vector<TPendingValue>& AValues) {
-  const ULONGLONG End = GetTickCount64() + kFollowMilliseconds;
-  for (;;) {
-    bool AllResolved = true;
-    for (auto& Value : AValues) {
-      if (Value.Resolved) continue;
-      switch (FateOf(AKey, Value)) {
-        case TValueFate::KeyVanished:
-          return TFollow::KeyVanished;
-        case TValueFate::Gone:
-        case TValueFate::Replaced:
-          Value.Resolved = true;
-          break;
-        case TValueFate::Pending:
-          AllResolved = false;
-          break;
-      }
-    }
-    if (AllResolved) return TFollow::Resolved;
-    if (GetTickCount64() >= End) return TFollow::NobodyTook;
-    Sleep(kFollowStep);
-  }
-}
-
-bool KeyDeleted(HKEY AKey) {
-  return RegQueryInfoKeyW(AKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                          nullptr, nullptr, nullptr, nullptr) == ERROR_KEY_DELETED;
-}
 
 }  // namespace
 
 bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& ASettings) {
-  std::vector<TPendingValue> Values;
-  if (!ASettings.Parameters.empty()) Values.push_back({kValueParameters, ASettings.Parameters});
-  if (!ASettings.SetFocus.empty()) Values.push_back({kValueSetFocus, ASettings.SetFocus});
-  if (!ASettings.Close.empty()) Values.push_back({kValueClose, ASettings.Close});
-  if (Values.empty()) return true;
-
+  const std::pair<const wchar_t*, const std::wstring*> Fields[] = {
+      {kValueParameters, &ASettings.Parameters},
+      {kValueSetFocus, &ASettings.SetFocus},
+      {kValueClose, &ASettings.Close},
+  };
+  if (ASettings.Parameters.empty() && ASettings.SetFocus.empty() && ASettings.Close.empty()) return true;
   try {
-    for (int Attempt = 0; Attempt < kWriteAttempts; ++Attempt) {
-      TRegistry Reg(KEY_ALL_ACCESS);
-      Reg.RootKey = HKEY_CURRENT_USER;
-      if (!Reg.OpenKey(AKey, true)) return false;
-      bool Vanished = false;
-      for (const auto& Value : Values) {
-        if (Value.Resolved) continue;
-        try {
-          Reg.WriteString(Value.Name, Value.Text);
-        } catch (const ERegistryException&) {
-          if (!KeyDeleted(Reg.CurrentKey())) throw;
-          Vanished = true;
-          break;
-        }
-      }
-      if (Vanished) continue;
-      switch (FollowValues(Reg.CurrentKey(), Values)) {
-        case TFollow::Resolved:
-        case TFollow::NobodyTook:
-          return true;
-        case TFollow::KeyVanished:
-          break;
-      }
+    const TPostfachSperre Sperre(AKey);
+    if (!Sperre.Held()) return false;
+    TRegistry Reg(KEY_ALL_ACCESS);
+    Reg.RootKey = HKEY_CURRENT_USER;
+    if (!Reg.OpenKey(AKey, true)) return false;
+    for (const auto& [Name, Text] : Fields) {
+      if (!Text->empty()) Reg.WriteString(Name, *Text);
     }
   } catch (...) {
     return false;
   }
-  return false;
+  return true;
 }
 
 bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings) {
   ASettings.SetData(L"", L"", L"");
   bool Found = false;
   try {
+    // Without the lock a write could land between the look for remaining values and the
+    // deletion of the key, and go with it unread; the next cycle tries again.
+    const TPostfachSperre Sperre(AKey);
+    if (!Sperre.Held()) return false;
     TRegistry Reg(KEY_ALL_ACCESS);
     Reg.RootKey = HKEY_CURRENT_USER;
     if (!Reg.OpenKey(AKey, false)) return false;
@@ -176,9 +128,7 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
       Reg.DeleteValue(Name);
       Found = true;
     }
-    // A take that found requests leaves the emptied key to the next one: its writer watches
-    // the key and must see the value gone while the key still stands.
-    if (!Found && Reg.GetValueNames().empty()) {
+    if (Reg.GetValueNames().empty()) {
       Reg.CloseKey();
       Reg.DeleteKey(L"\\" + AKey);
     }
@@ -188,23 +138,99 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
   return Found;
 }
 
+namespace {
+
+// The safety net under the notifications: a look into the mailbox at least this often.
+constexpr DWORD kSafetyPollMilliseconds = 1000;
+// A writer without the lock creates the key and then writes its value; a take woken by the
+// creation and quicker than the write would find the key empty and delete it under the value.
+constexpr DWORD kSettleMilliseconds = 10;
+
+using UniqueHkey = UniqueHandle<HKEY, RegCloseKey>;
+
+// Change notifications for one mailbox: on the key that holds it (a subkey created or deleted
+// there, so the mailbox's creation) and on the mailbox key itself while it exists (its values).
+// A notification fires once; Arm registers again what has fired and must come before a take,
+// so that a change made after the take's look wakes the next wait.
+class TPostfachWache {
+public:
+  explicit TPostfachWache(const std::wstring& AKey) : FKeyName(AKey) {
+    const auto Slash = AKey.find_last_of(L'\\');
+    const std::wstring Parent = Slash == std::wstring::npos ? L"" : AKey.substr(0, Slash);
+    HKEY Key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, Parent.empty() ? nullptr : Parent.c_str(), 0, KEY_NOTIFY,
+                      &Key) == ERROR_SUCCESS) {
+      FParent.reset(Key);
+    }
+    FParentChanged.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
+    FKeyChanged.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  }
+
+  void Arm() {
+    if (FParent && FParentChanged && WaitForSingleObject(FParentChanged.get(), 0) == WAIT_OBJECT_0) {
+      ResetEvent(FParentChanged.get());
+      if (RegNotifyChangeKeyValue(FParent.get(), FALSE, REG_NOTIFY_CHANGE_NAME, FParentChanged.get(),
+                                  TRUE) != ERROR_SUCCESS) {
+        FParent.reset();  // the safety poll alone from now on
+      }
+    }
+    // The mailbox key comes and goes; a handle of a deleted key would never fire again.
+    FKey.reset();
+    if (!FKeyChanged) return;
+    ResetEvent(FKeyChanged.get());
+    HKEY Key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, FKeyName.c_str(), 0, KEY_NOTIFY, &Key) != ERROR_SUCCESS) return;
+    FKey.reset(Key);
+    if (RegNotifyChangeKeyValue(Key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, FKeyChanged.get(), TRUE) !=
+        ERROR_SUCCESS) {
+      FKey.reset();
+    }
+  }
+
+  // Until a change and a moment for its writer to finish, AStop, or the safety poll's time.
+  void Wait(HANDLE AStop) const {
+    HANDLE Handles[3] = {AStop};
+    DWORD Count = 1;
+    if (FParent) Handles[Count++] = FParentChanged.get();
+    if (FKey) Handles[Count++] = FKeyChanged.get();
+    const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE, kSafetyPollMilliseconds);
+    if (Result > WAIT_OBJECT_0 && Result < WAIT_OBJECT_0 + Count) WaitForSingleObject(AStop, kSettleMilliseconds);
+  }
+
+private:
+  const std::wstring FKeyName;
+  UniqueHkey FParent;
+  UniqueHkey FKey;
+  UniqueHandleKernel FParentChanged;
+  UniqueHandleKernel FKeyChanged;
+};
+
+}  // namespace
+
+TWatchRegistrySettings::TWatchRegistrySettings(HWND AAppHandle, const std::wstring& AAppName)
+    : FAppHandle(AAppHandle), FAppName(AAppName), FReady(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
 std::unique_ptr<TWatchRegistrySettings> TWatchRegistrySettings::Create(HWND AAppHandle,
                                                                        const std::wstring& AAppName) {
   std::unique_ptr<TWatchRegistrySettings> Watcher(new TWatchRegistrySettings(AAppHandle, AAppName));
   Watcher->Start();
+  // Until the stale requests are gone: a second start that sees the main window may then write.
+  const HANDLE Waits[2] = {Watcher->FReady.get(), Watcher->Handle()};
+  if (Waits[0]) WaitForMultipleObjects(2, Waits, FALSE, INFINITE);
   return Watcher;
 }
 
-void TWatchRegistrySettings::Pause() {
-  for (int i = 0; i < 4 && !Terminated(); ++i) Sleep(25);
-}
-
 void TWatchRegistrySettings::Execute() {
+  TPostfachWache Wache(FAppName);
   TRegistrySettings R;
   // Requests left from before this copy started are stale: drop them unanswered.
+  Wache.Arm();
   TakeRegistrySettings(FAppName, R);
+  if (FReady) SetEvent(FReady.get());
   while (!Terminated()) {
-    Pause();
+    Wache.Wait(TerminateEvent());
+    // This take also runs when the wait ended by Terminate: a request in flight is answered.
+    Wache.Arm();
     if (!TakeRegistrySettings(FAppName, R)) continue;
     if (!R.Parameters.empty()) {
       SendParameters(FAppHandle, R.Parameters);
@@ -213,6 +239,5 @@ void TWatchRegistrySettings::Execute() {
     } else if (!R.Close.empty()) {
       SendMessageW(FAppHandle, WM_PROGRAMCLOSE, 0, 0);
     }
-    Pause();
   }
 }

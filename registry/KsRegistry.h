@@ -3,16 +3,17 @@
 // HKEY_CURRENT_USER holding up to three text values, and the watcher thread that takes them
 // and turns one into a message to the main window.
 //
-// A writer creates the key and waits until its values are taken; the watcher deletes each
-// value it reads and removes the key only in a take that found no request, once the key is
-// empty. A key that vanishes under a writer whose value was never seen taken can thus only have
-// been deleted with that value unread, and the writer writes it again.
+// A writer and a take hold the mailbox's lock, a named mutex per mailbox, for the few registry
+// calls they make, so a take never deletes the emptied key while a write is half done: every
+// write lands either wholly before a take, which reads it, or wholly after it, which leaves it
+// pending in a key of its own. The take that empties the key deletes it at once.
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
 #include "haupt/Anfragen.h"
+#include "komponenten/Handles.h"
 #include "komponenten/Thread.h"
 
 inline constexpr wchar_t kValueParameters[] = L"ProgramParameters";
@@ -39,10 +40,13 @@ std::wstring JoinParameters(const std::wstring& AText);
 // window answered 0.
 bool SendParameters(HWND AWnd, const std::wstring& AText);
 
-// Writes the non-empty fields into the mailbox AKey and follows them until they are taken, or
-// for about a second when nobody takes them (they stay pending then). False when the key cannot
-// be written or keeps vanishing under the write.
+// Writes the non-empty fields into the mailbox AKey under its lock and returns; they stay pending
+// until a watcher takes them. False when the key cannot be written or the lock is held by
+// someone else for seconds.
 bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& ASettings);
+
+// The name of the mailbox AKey's lock, a named mutex; any writer of the mailbox may hold it.
+std::wstring MailboxLockName(const std::wstring& AKey);
 
 // Moves the pending requests of mailbox AKey into ASettings; true when one of the three values
 // was there, even empty. Never raises.
@@ -55,14 +59,13 @@ public:
   ~TWatchRegistrySettings() override = default;
 
 protected:
-  TWatchRegistrySettings(HWND AAppHandle, const std::wstring& AAppName)
-      : FAppHandle(AAppHandle), FAppName(AAppName) {}
+  TWatchRegistrySettings(HWND AAppHandle, const std::wstring& AAppName);
   void Execute() override;
 
 private:
-  // Four 25 ms sleeps, so that Terminate is noticed quickly.
-  void Pause();
-
   const HWND FAppHandle;
   const std::wstring FAppName;
+  // Set once the stale requests are gone and the change notifications are armed: a request
+  // written after Create has returned is acted on.
+  UniqueHandleKernel FReady;
 };

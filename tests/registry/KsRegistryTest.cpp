@@ -15,6 +15,24 @@ namespace {
 // A mailbox of its own per process, so nothing of a running copy is touched.
 std::wstring MailboxName() { return L"DadomatTestMailbox" + std::to_wstring(GetCurrentProcessId()); }
 
+// Holds the mailbox's lock for its life.
+class TLock {
+public:
+  explicit TLock(const std::wstring& AMailbox)
+      : FMutex(CreateMutexW(nullptr, FALSE, MailboxLockName(AMailbox).c_str())) {
+    WaitForSingleObject(FMutex, INFINITE);
+  }
+  ~TLock() {
+    ReleaseMutex(FMutex);
+    CloseHandle(FMutex);
+  }
+  TLock(const TLock&) = delete;
+  TLock& operator=(const TLock&) = delete;
+
+private:
+  HANDLE FMutex;
+};
+
 class Mailbox : public ::testing::Test {
 protected:
   void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, Name.c_str()); }
@@ -23,7 +41,10 @@ protected:
   void Put(const wchar_t* AValue, const std::wstring& AText) {
     PutRaw(AValue, REG_SZ, AText.c_str(), static_cast<DWORD>((AText.size() + 1) * 2));
   }
+  // Under the mailbox's lock, as every writer of the protocol: a running watcher must not see
+  // the key between its creation and the value.
   void PutRaw(const wchar_t* AValue, DWORD AType, const void* AData, DWORD ABytes) {
+    const TLock Lock(Name);
     HKEY Key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, &Key, nullptr),
@@ -64,7 +85,7 @@ TEST_F(Mailbox, TakeWithoutKeyFindsNothingAndCreatesNothing) {
   EXPECT_FALSE(KeyExists());
 }
 
-TEST_F(Mailbox, TakeMovesAllThreeAndTheNextTakeRemovesTheKey) {
+TEST_F(Mailbox, TakeMovesAllThreeAndDeletesTheKeyItEmptied) {
   Put(kValueParameters, L"a|b");
   Put(kValueSetFocus, L"1");
   Put(kValueClose, L"zu");
@@ -76,10 +97,7 @@ TEST_F(Mailbox, TakeMovesAllThreeAndTheNextTakeRemovesTheKey) {
   EXPECT_EQ(Get(kValueParameters), L"(missing)");
   EXPECT_EQ(Get(kValueSetFocus), L"(missing)");
   EXPECT_EQ(Get(kValueClose), L"(missing)");
-  // The writer follows its value in the key; the emptied key goes with the next take.
-  EXPECT_TRUE(KeyExists());
-  EXPECT_FALSE(TakeRegistrySettings(Name, R));
-  EXPECT_FALSE(KeyExists());
+  EXPECT_FALSE(KeyExists()) << "the take that emptied the key leaves it behind";
 }
 
 TEST_F(Mailbox, AnEmptyValueCountsAsFound) {
@@ -186,56 +204,78 @@ private:
   HANDLE FThread;
 };
 
-TEST_F(Mailbox, AWriteReturnsOnceItsRequestIsTaken) {
-  std::atomic<int> Taken{0};
-  TRegistrySettings Got;
+// A writer that writes its next request as soon as the last one is gone from the key lands
+// right between a take's look for remaining values and its deletion of the key, unless the two
+// hold the mailbox's lock. Every request must be taken once, in order.
+TEST_F(Mailbox, NoWriteIsLostBetweenATakesLastLookAndItsDeletionOfTheKey) {
+  constexpr int Requests = 300;
+  std::vector<std::wstring> Taken;
+  std::atomic<bool> WriterDone{false};
+  int Failed = 0;
   {
     Helper Taker([&] {
       TRegistrySettings R;
-      while (!Taker.Stop && !TakeRegistrySettings(Name, R)) Sleep(2);
-      if (!R.SetFocus.empty()) {
-        Got = R;
-        ++Taken;
+      while (!Taker.Stop) {
+        if (TakeRegistrySettings(Name, R) && !R.Parameters.empty()) Taken.push_back(R.Parameters);
+        if (WriterDone && !KeyExists()) break;
       }
     });
-    EXPECT_TRUE(WriteRegistrySettings(Name, TRegistrySettings::rsSetFocus(L"")));
-    EXPECT_EQ(Get(kValueSetFocus), L"(missing)") << "returned before the take";
+    for (int n = 0; n < Requests; ++n) {
+      const std::wstring Text = L"r" + std::to_wstring(n);
+      if (!WriteRegistrySettings(Name, TRegistrySettings{Text, L"", L""})) ++Failed;
+      const ULONGLONG End = GetTickCount64() + 5000;
+      while (Get(kValueParameters) == Text && GetTickCount64() < End) {
+      }
+    }
+    WriterDone = true;
+    const ULONGLONG End = GetTickCount64() + 5000;
+    while (KeyExists() && GetTickCount64() < End) Sleep(1);
   }
-  EXPECT_EQ(Taken.load(), 1);
-  EXPECT_EQ(Got.SetFocus, L"1");
+  EXPECT_EQ(Failed, 0);
+  ASSERT_EQ(Taken.size(), static_cast<size_t>(Requests)) << "requests lost or taken twice";
+  for (int n = 0; n < Requests; ++n) EXPECT_EQ(Taken[n], L"r" + std::to_wstring(n));
+  EXPECT_FALSE(KeyExists());
 }
 
-// The loss the protocol guards against: the key deleted while the request in it is unread.
-TEST_F(Mailbox, ARequestDeletedUnreadIsWrittenAgain) {
-  std::atomic<int> Deleted{0};
-  {
-    Helper Deleter([&] {
-      while (!Deleter.Stop && Deleted == 0) {
-        if (Get(kValueClose) == L"1") {
-          RegDeleteTreeW(HKEY_CURRENT_USER, Name.c_str());
-          ++Deleted;
-        }
-        Sleep(1);
-      }
-    });
-    EXPECT_TRUE(WriteRegistrySettings(Name, TRegistrySettings::rsClose(L"")));
+// The lock held by someone else: a short hold delays a write or a take, a hold of seconds makes
+// it give up with False and touch nothing.
+TEST_F(Mailbox, AWriteOrTakeWaitsForTheLockAndGivesUpAfterSeconds) {
+  struct Case {
+    const char* What;
+    bool Write;
+    DWORD HoldMs;
+    bool Result;
+  };
+  const Case Cases[] = {
+      {"write, short hold", true, 100, true},
+      {"write, long hold", true, 4000, false},
+      {"take, short hold", false, 100, true},
+      {"take, long hold", false, 4000, false},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    RegDeleteTreeW(HKEY_CURRENT_USER, Name.c_str());
+    if (!C.Write) Put(kValueSetFocus, L"1");
+    std::atomic<bool> Holding{false};
+    bool Result = !C.Result;
+    {
+      Helper Holder([&] {
+        const TLock Lock(Name);
+        Holding = true;
+        Sleep(C.HoldMs);
+      });
+      while (!Holding) Sleep(1);
+      TRegistrySettings R;
+      Result = C.Write ? WriteRegistrySettings(Name, TRegistrySettings::rsClose(L""))
+                       : TakeRegistrySettings(Name, R);
+    }
+    EXPECT_EQ(Result, C.Result);
+    if (C.Write) {
+      EXPECT_EQ(Get(kValueClose), C.Result ? L"1" : L"(missing)");
+    } else {
+      EXPECT_EQ(Get(kValueSetFocus), C.Result ? L"(missing)" : L"1");
+    }
   }
-  EXPECT_EQ(Deleted.load(), 1);
-  EXPECT_EQ(Get(kValueClose), L"1") << "the request is back in the mailbox";
-}
-
-TEST_F(Mailbox, AKeyThatKeepsVanishingMakesTheWriteFail) {
-  bool Result = true;
-  {
-    Helper Deleter([&] {
-      while (!Deleter.Stop) {
-        RegDeleteTreeW(HKEY_CURRENT_USER, Name.c_str());
-        Sleep(1);
-      }
-    });
-    Result = WriteRegistrySettings(Name, TRegistrySettings::rsSetFocus(L""));
-  }
-  EXPECT_FALSE(Result);
 }
 
 // ---- SendParameters and the watcher, against a receiver window -------------------------------
@@ -246,19 +286,28 @@ struct Received {
   DWORD Bytes;
   ULONG_PTR DataTag;
   WPARAM W;
+  bool KeyAtArrival;
 };
 std::vector<Received> gReceived;
 LRESULT gCopyDataAnswer = 0;
+const std::wstring* gMailbox = nullptr;
+
+bool MailboxKeyExists() {
+  HKEY Key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, gMailbox->c_str(), 0, KEY_READ, &Key) != ERROR_SUCCESS) return false;
+  RegCloseKey(Key);
+  return true;
+}
 
 LRESULT CALLBACK ReceiverProc(HWND AWnd, UINT AMsg, WPARAM W, LPARAM L) noexcept {
   if (AMsg == WM_COPYDATA) {
     const auto* Data = reinterpret_cast<const COPYDATASTRUCT*>(L);
     gReceived.push_back({AMsg, std::wstring(static_cast<const wchar_t*>(Data->lpData)), Data->cbData,
-                         Data->dwData, W});
+                         Data->dwData, W, MailboxKeyExists()});
     return gCopyDataAnswer;
   }
   if (AMsg == WM_PROGRAMSETFOCUS || AMsg == WM_PROGRAMCLOSE) {
-    gReceived.push_back({AMsg, L"", 0, 0, W});
+    gReceived.push_back({AMsg, L"", 0, 0, W, MailboxKeyExists()});
     return 0;
   }
   return DefWindowProcW(AWnd, AMsg, W, L);
@@ -268,6 +317,7 @@ class Receiver : public Mailbox {
 protected:
   void SetUp() override {
     Mailbox::SetUp();
+    gMailbox = &Name;
     gReceived.clear();
     gCopyDataAnswer = 0;
     WNDCLASSW Class{};
@@ -296,17 +346,19 @@ protected:
     }
     return true;
   }
+  // Handles this thread's messages for AMilliseconds: for states that must hold, not appear.
+  void PumpFor(DWORD AMilliseconds) {
+    PumpUntil([] { return false; }, AMilliseconds);
+  }
   void StartWatcher() {
     Watcher = TWatchRegistrySettings::Create(Wnd, Name);
   }
-  // The watcher's first take drops what it finds; a request answered shows that take is over.
+  // Create returns once the watcher's first take, which drops what it finds, is over: a request
+  // written after it is answered.
   void StartWatcherPastItsFirstTake() {
     StartWatcher();
-    for (int Try = 0; Try < 20 && gReceived.empty(); ++Try) {
-      Put(kValueSetFocus, L"1");
-      PumpUntil([&] { return !gReceived.empty() || !KeyExists(); });
-    }
-    ASSERT_FALSE(gReceived.empty());
+    Put(kValueSetFocus, L"1");
+    ASSERT_TRUE(PumpUntil([&] { return !gReceived.empty(); }));
     ASSERT_TRUE(PumpUntil([&] { return !KeyExists(); }));
     gReceived.clear();
   }
@@ -358,8 +410,9 @@ struct WatchCase {
   std::wstring CopiedText;
 };
 
-// Each case: requests appear while the watcher runs; wait until the mailbox is gone, which the
-// watcher does only in a take after the one that acted, so any second message would have come.
+// Each case: requests appear while the watcher runs; once the mailbox is gone and the expected
+// messages are in, a further half second shows that no second message follows. The key is gone
+// before the message arrives: the take that emptied it deleted it.
 TEST_F(Receiver, WatcherActsOnTheFirstRankOnly) {
   const WatchCase Cases[] = {
       {"set focus", {{kValueSetFocus, L"1"}}, {WM_PROGRAMSETFOCUS}, L""},
@@ -376,19 +429,27 @@ TEST_F(Receiver, WatcherActsOnTheFirstRankOnly) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
     gReceived.clear();
-    // All values through one open handle, so that a take between two of them is unlikely.
-    HKEY Key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &Key, nullptr),
-              ERROR_SUCCESS);
-    for (const auto& [Value, Text] : C.Pending) {
-      RegSetValueExW(Key, Value, 0, REG_SZ, reinterpret_cast<const BYTE*>(Text.c_str()),
-                     static_cast<DWORD>((Text.size() + 1) * 2));
+    {
+      // All values under the lock, so that no take comes between two of them.
+      const TLock Lock(Name);
+      HKEY Key = nullptr;
+      ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                nullptr, &Key, nullptr),
+                ERROR_SUCCESS);
+      for (const auto& [Value, Text] : C.Pending) {
+        RegSetValueExW(Key, Value, 0, REG_SZ, reinterpret_cast<const BYTE*>(Text.c_str()),
+                       static_cast<DWORD>((Text.size() + 1) * 2));
+      }
+      RegCloseKey(Key);
     }
-    RegCloseKey(Key);
-    ASSERT_TRUE(PumpUntil([&] { return !KeyExists(); })) << "mailbox never emptied";
+    ASSERT_TRUE(PumpUntil([&] { return !KeyExists() && gReceived.size() >= C.Messages.size(); }))
+        << "mailbox never emptied";
+    PumpFor(500);
     std::vector<UINT> Got;
-    for (const auto& R : gReceived) Got.push_back(R.Msg);
+    for (const auto& R : gReceived) {
+      Got.push_back(R.Msg);
+      EXPECT_FALSE(R.KeyAtArrival) << "the key outlived the take that emptied it";
+    }
     EXPECT_EQ(Got, C.Messages);
     if (!C.CopiedText.empty() && !gReceived.empty()) {
       EXPECT_EQ(gReceived[0].Text, C.CopiedText);
@@ -400,7 +461,9 @@ TEST_F(Receiver, RequestsFromBeforeTheStartAreDroppedUnanswered) {
   Put(kValueSetFocus, L"1");
   Put(kValueClose, L"1");
   StartWatcher();
-  ASSERT_TRUE(PumpUntil([&] { return !KeyExists(); }));
+  // Create returns once the stale requests are gone.
+  EXPECT_FALSE(KeyExists());
+  PumpFor(300);
   EXPECT_TRUE(gReceived.empty());
 }
 
@@ -412,16 +475,23 @@ TEST_F(Receiver, AWrittenRequestArrivesOnce) {
     ASSERT_TRUE(PumpUntil([&] { return gReceived.size() >= 1; }));
   }
   EXPECT_TRUE(Written);
-  ASSERT_TRUE(PumpUntil([&] { return !KeyExists(); }));
+  PumpFor(300);
   ASSERT_EQ(gReceived.size(), 1u);
   EXPECT_EQ(gReceived[0].Msg, WM_PROGRAMSETFOCUS);
+  EXPECT_FALSE(gReceived[0].KeyAtArrival);
+  EXPECT_FALSE(KeyExists());
 }
 
+// The watcher sleeps on its terminate event, not on a timer: a stop at any point of its wait
+// ends it long before its one-second safety poll would come round. Half a second leaves room
+// for a loaded machine and still fails when the event is not waited on (a stop would then
+// take up to a second, and ten stops at spread points would not all stay under the bound).
 TEST_F(Receiver, TerminateWhileSleepingEndsTheWatcherQuickly) {
+  constexpr double BoundMs = 500;
   StartWatcher();
   std::vector<double> Stops;
   for (int i = 0; i < 10; ++i) {
-    Sleep(static_cast<DWORD>(7 * i));  // lands at different points of the cycle
+    Sleep(static_cast<DWORD>(97 * i));  // lands at different points of the wait
     const auto Begin = std::chrono::steady_clock::now();
     StopWatcher();
     Stops.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Begin).count());
@@ -430,7 +500,48 @@ TEST_F(Receiver, TerminateWhileSleepingEndsTheWatcherQuickly) {
   std::sort(Stops.begin(), Stops.end());
   std::printf("watcher stop: median %.1f ms, max %.1f ms over %zu stops\n", Stops[Stops.size() / 2],
               Stops.back(), Stops.size());
+  EXPECT_LT(Stops.back(), BoundMs);
   EXPECT_TRUE(gReceived.empty());
+}
+
+// The watcher sleeps on the platform's change notifications; if they never fired it would fall
+// back to its slow poll without a word. Both kinds it relies on, seen from another process
+// (reg.exe): a subkey created directly under HKEY_CURRENT_USER, and a value set in that key.
+TEST_F(Mailbox, ThePlatformNotifiesTheMailboxKeysCreationAndItsValues) {
+  auto Reg = [](const std::wstring& AArguments) {
+    wchar_t System[MAX_PATH];
+    GetSystemDirectoryW(System, MAX_PATH);
+    std::wstring Line = L"\"" + std::wstring(System) + L"\\reg.exe\" " + AArguments;
+    STARTUPINFOW Startup{};
+    Startup.cb = sizeof Startup;
+    PROCESS_INFORMATION Info{};
+    if (!CreateProcessW(nullptr, Line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                        nullptr, &Startup, &Info)) {
+      return false;
+    }
+    WaitForSingleObject(Info.hProcess, 30000);
+    DWORD Code = 1;
+    GetExitCodeProcess(Info.hProcess, &Code);
+    CloseHandle(Info.hThread);
+    CloseHandle(Info.hProcess);
+    return Code == 0;
+  };
+  const HANDLE Changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HKEY Root = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, &Root), ERROR_SUCCESS);
+  ASSERT_EQ(RegNotifyChangeKeyValue(Root, FALSE, REG_NOTIFY_CHANGE_NAME, Changed, TRUE), ERROR_SUCCESS);
+  ASSERT_TRUE(Reg(L"add HKCU\\" + Name + L" /f"));
+  EXPECT_EQ(WaitForSingleObject(Changed, 10000), WAIT_OBJECT_0) << "no notice of the key's creation";
+
+  HKEY Key = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, KEY_NOTIFY, &Key), ERROR_SUCCESS);
+  ResetEvent(Changed);
+  ASSERT_EQ(RegNotifyChangeKeyValue(Key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, Changed, TRUE), ERROR_SUCCESS);
+  ASSERT_TRUE(Reg(L"add HKCU\\" + Name + L" /v ProgramSetFocus /d 1 /f"));
+  EXPECT_EQ(WaitForSingleObject(Changed, 10000), WAIT_OBJECT_0) << "no notice of the value";
+  RegCloseKey(Key);
+  RegCloseKey(Root);
+  CloseHandle(Changed);
 }
 
 }  // namespace
