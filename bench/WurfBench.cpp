@@ -83,4 +83,7 @@ void Block() {
 
 }  // namespace
 
-int wmain() { return RunProgramBlock(Block); }
+int wmain() {
+  TApplication Anwendung;
+  return RunProgramBlock(Block);
+}

@@ -34,19 +34,25 @@ HWND CreateHiddenWindow(const std::wstring& ATitle) {
                          Class.hInstance, nullptr);
 }
 
-TApplication TheApplication;
-
 }  // namespace
 
-TApplication* const Application = &TheApplication;
+TApplication* Application = nullptr;
 
-TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
-  FHandle.reset(CreateHiddenWindow(FTitle));
+TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) { Application = this; }
+
+TApplication::~TApplication() {
+  DestroyForms();
+  FHandle.reset();
+  if (Application == this) Application = nullptr;
 }
 
-TApplication::~TApplication() { DestroyForms(); }
+HWND TApplication::Handle() const {
+  if (!FHandle) FHandle.reset(CreateHiddenWindow(FMainFormOnTaskBar ? L"" : FTitle));
+  return FHandle.get();
+}
 
 void TApplication::Initialize() {
+  Handle();
   // The rich-edit control copies to the clipboard through OLE, which needs the thread set up.
   FOleInitialized = SUCCEEDED(OleInitialize(nullptr));
   INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -179,7 +185,8 @@ int RunProgramBlock(void (*ABlock)()) noexcept {
     }
     MessageBoxW(nullptr, Text.c_str(), Application->Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
   } catch (...) {
-    MessageBoxW(nullptr, L"Unbekannter Fehler.", Application->Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    MessageBoxW(nullptr, L"Unbekannter Fehler.", Application->Title().c_str(),
+                MB_OK | MB_ICONERROR | MB_TASKMODAL);
   }
   return 1;
 }

@@ -14,10 +14,13 @@ class TForm;
 
 class TApplication : public TComponent {
 public:
+  // One at a time: the constructor makes it the one Application points to.
   TApplication();
   ~TApplication() override;
 
-  HWND Handle() const noexcept { return FHandle.get(); }
+  // The hidden window, made on first need (Initialize, or a form that asks for its owner): a
+  // second start never needs it.
+  HWND Handle() const;
 
   void Initialize();
   // Undoes Initialize once the forms are gone.
@@ -61,7 +64,7 @@ private:
   void AddForm(std::unique_ptr<TForm> AForm);
   void ProcessMessage(MSG& AMessage);
 
-  UniqueHwnd FHandle;
+  mutable UniqueHwnd FHandle;
   std::wstring FTitle;
   bool FMainFormOnTaskBar = false;
   bool FTerminated = false;
@@ -70,7 +73,8 @@ private:
   std::vector<std::unique_ptr<TForm>> FForms;
 };
 
-extern TApplication* const Application;
+// The application object while one exists, else null.
+extern TApplication* Application;
 
 // Runs a program block: an exception that leaves it is shown in a message box by the
 // last-chance handler and the exit code is 1; otherwise the forms are destroyed and it is 0.

@@ -12,7 +12,7 @@ void ProgrammBlock() {
   // handle to the end of the process.
   const TInstanzSperre Sperre = InstanzSperreAnlegen();
   if (Sperre.ZweiteKopie) {
-    AnLaufendeKopieUebergeben();
+    AnLaufendeKopieUebergeben(Sperre.Mutex);
     return;
   }
   const TSperrRahmen MutexRahmen(Sperre.Mutex);
@@ -28,4 +28,11 @@ void ProgrammBlock() {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return RunProgramBlock(ProgrammBlock); }
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Made here, not at static initialisation, and kept to the very end: the forms it owns are
+  // destroyed only after the block, and the last-chance box of a failed block still names the
+  // program by its title. Its hidden window comes with Initialize, so a second start, which
+  // returns before that, never makes one.
+  TApplication Anwendung;
+  return RunProgramBlock(ProgrammBlock);
+}

@@ -13,15 +13,33 @@ TInstanzSperre InstanzSperreAnlegen() {
   return Sperre;
 }
 
-void AnLaufendeKopieUebergeben() {
-  const HWND Laufend = utils::FindWindowByTitleEnd(kProgrammTitel);
-  if (!Laufend) return;
+HWND LaufendeKopieAbwarten(HANDLE AMutex, const std::wstring& ATitel, DWORD AMilliseconds) {
+  const ULONGLONG Ende = GetTickCount64() + AMilliseconds;
+  for (;;) {
+    const HWND Fenster = utils::FindWindowByTitleEnd(ATitel);
+    // Visible means past the running copy's CreateForm and the first take of its watcher.
+    if (Fenster && IsWindowVisible(Fenster)) return Fenster;
+    // The first copy holds the mutex until its main thread ends: then nobody will answer.
+    if (AMutex && WaitForSingleObject(AMutex, 0) != WAIT_TIMEOUT) return nullptr;
+    if (GetTickCount64() >= Ende) return Fenster;
+    Sleep(10);
+  }
+}
+
+bool AnKopieUebergeben(HANDLE AMutex, const std::wstring& ATitel, const std::wstring& APostfach,
+                       DWORD AMilliseconds) {
+  const HWND Laufend = LaufendeKopieAbwarten(AMutex, ATitel, AMilliseconds);
+  if (!Laufend) return false;
   // This start holds the foreground the user gave it; pass that right on, or the running copy
   // may only flash in the taskbar.
   DWORD Prozess = 0;
   GetWindowThreadProcessId(Laufend, &Prozess);
   if (Prozess) AllowSetForegroundWindow(Prozess);
-  WriteRegistrySettings(kPostfach, TRegistrySettings::rsSetFocus(L""));
+  return WriteRegistrySettings(APostfach, TRegistrySettings::rsSetFocus(L""));
+}
+
+void AnLaufendeKopieUebergeben(HANDLE AMutex) {
+  AnKopieUebergeben(AMutex, kProgrammTitel, kPostfach, kAufLaufendeKopieWarten);
 }
 
 TSperrRahmen::~TSperrRahmen() {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 class TWatchRegistrySettings;
 
@@ -23,8 +24,19 @@ struct TInstanzSperre {
 };
 TInstanzSperre InstanzSperreAnlegen();
 
-// A second start's whole work: find the running copy and ask it to come to the front.
-void AnLaufendeKopieUebergeben();
+// A second start's whole work: find the running copy and ask it to come to the front. A start
+// in the short time before the running copy's main window is up waits for it, as long as
+// that copy still holds AMutex and at most kAufLaufendeKopieWarten; a request written earlier
+// would be dropped as stale by the running copy's watcher.
+void AnLaufendeKopieUebergeben(HANDLE AMutex);
+inline constexpr DWORD kAufLaufendeKopieWarten = 5000;
+
+// The same for any title and mailbox: the visible window whose title ends with ATitel, or the
+// window found when AMilliseconds have passed, or null once AMutex is no longer held by another
+// thread. True when a request was written.
+HWND LaufendeKopieAbwarten(HANDLE AMutex, const std::wstring& ATitel, DWORD AMilliseconds);
+bool AnKopieUebergeben(HANDLE AMutex, const std::wstring& ATitel, const std::wstring& APostfach,
+                       DWORD AMilliseconds);
 
 // Closes the guard's mutex when the first copy's block is left, also by an exception.
 class TSperrRahmen {

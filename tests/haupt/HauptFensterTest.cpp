@@ -2,6 +2,7 @@
 // window side of a roll, looked at through the components and the native menus.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
+#include "utils/Anwendung.h"
 
 #include <gtest/gtest.h>
 

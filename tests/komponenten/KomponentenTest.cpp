@@ -2,6 +2,7 @@
 // apart by Tag, exceptions stopped at the dispatch, menu shortcuts (a disabled item's key is
 // used up too), radio groups, modal forms and the result area's capacity.
 #include "komponenten/Application.h"
+#include "utils/Anwendung.h"
 #include "komponenten/Button.h"
 #include "komponenten/Form.h"
 #include "komponenten/Menu.h"

@@ -65,7 +65,8 @@ TEST_F(Instanz, ASecondStartBringsTheRunningCopyToTheFront) {
   EXPECT_EQ(TitledWindows(), 1) << "the second start showed a main window of its own";
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Main; }, 5s))
       << "foreground is \"" << testing::PrintToString(WindowText(GetForegroundWindow())) << "\"";
-  EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 2s)) << "the mailbox key stayed";
+  // The take that emptied the key deleted it before the window was asked to the front.
+  EXPECT_FALSE(MailboxExists()) << "the mailbox key outlived the take";
   EXPECT_TRUE(First.Running());
 }
 
@@ -89,6 +90,36 @@ TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
   ASSERT_NE(First.WaitForWindow(), nullptr);
   ASSERT_TRUE(WriteCloseRequest());
   EXPECT_EQ(First.WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_FALSE(MailboxExists()) << "the emptied mailbox key outlived the program";
+}
+
+// A second start while the first copy holds the mutex but has no titled, visible window yet:
+// it waits for the window instead of ending with nothing written, writes its request only then
+// (a request written before the first copy's watcher has run would be dropped as stale), and
+// the running copy takes it. Nothing hangs, and there is one main window throughout.
+TEST_F(Instanz, ASecondStartBeforeTheWindowIsUpWaitsForItAndItsRequestIsTaken) {
+  const HANDLE Created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HKEY Root = nullptr;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, &Root), ERROR_SUCCESS);
+  ASSERT_EQ(RegNotifyChangeKeyValue(Root, FALSE, REG_NOTIFY_CHANGE_NAME, Created, TRUE), ERROR_SUCCESS);
+
+  Process First;
+  ASSERT_TRUE(First.Start(StartOptions{}));
+  Process Second;
+  ASSERT_TRUE(Second.Start(StartOptions{}));
+  EXPECT_EQ(TitledWindows(), 0) << "too late: the first copy's window was already up";
+  const std::optional<DWORD> Code = Second.WaitForExit(20s);
+  EXPECT_EQ(Code, std::optional<DWORD>(0));
+  // Ended only once the running copy's window was there to answer it.
+  EXPECT_EQ(TitledWindows(), 1);
+  EXPECT_EQ(WaitForSingleObject(Created, 0), WAIT_OBJECT_0) << "the second start wrote nothing";
+  EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s)) << "the request was never taken";
+  const HWND Main = First.WaitForWindow();
+  ASSERT_NE(Main, nullptr);
+  EXPECT_FALSE(WaitUntil([] { return TitledWindows() != 1; }, 500ms)) << "a second main window";
+  EXPECT_TRUE(First.Running());
+  RegCloseKey(Root);
+  CloseHandle(Created);
 }
 
 TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
