@@ -87,6 +87,19 @@ void PrintTimes(const char* AWhat, std::vector<double>& ATimes) {
               ATimes[ATimes.size() / 2], ATimes[P95], ATimes.front(), ATimes.back(), ATimes.size());
 }
 
+// The running copy's own activation may still be on its way through the window system when the
+// next round begins; asking again until the window stays in front keeps that from counting.
+bool TakeForeground(HWND AWnd) {
+  for (int Try = 0; Try < 20; ++Try) {
+    SetForegroundWindow(AWnd);
+    if (PollUntil([&] { return GetForegroundWindow() == AWnd; }, 250) &&
+        !PollUntil([&] { return GetForegroundWindow() != AWnd; }, 100)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::wstring Widen(const char* AText) {
   std::wstring Result;
   for (const char* P = AText; *P; ++P) Result += static_cast<wchar_t>(*P);
@@ -130,10 +143,10 @@ int main(int argc, char** argv) {
   std::vector<double> Times;
   std::vector<double> Lifetimes;
   int Missed = 0;
+  int DecoyFailed = 0;
   for (int i = 0; i < Starts; ++i) {
-    SetForegroundWindow(Decoy);
-    if (!PollUntil([&] { return GetForegroundWindow() == Decoy; }, 5000)) {
-      ++Missed;
+    if (!TakeForeground(Decoy)) {
+      ++DecoyFailed;
       continue;
     }
     const double Begin = Now();
@@ -151,14 +164,17 @@ int main(int argc, char** argv) {
     PollUntil(MailboxGone, 2000);
   }
   std::printf("second starts that never brought the running copy to the front: %d\n", Missed);
+  std::printf("rounds skipped because the decoy did not get the foreground: %d\n", DecoyFailed);
   if (!Times.empty()) PrintTimes("second start to running copy in front", Times);
   if (!Lifetimes.empty()) PrintTimes("second start from start to exit", Lifetimes);
 
   // The hand-off alone, without a process start: the request written as a second copy writes it.
   std::vector<double> Direct;
   for (int i = 0; i < Starts; ++i) {
-    SetForegroundWindow(Decoy);
-    if (!PollUntil([&] { return GetForegroundWindow() == Decoy; }, 5000)) continue;
+    if (!TakeForeground(Decoy)) {
+      ++DecoyFailed;
+      continue;
+    }
     const double Begin = Now();
     HKEY Key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Key, nullptr) != ERROR_SUCCESS) break;
@@ -172,7 +188,7 @@ int main(int argc, char** argv) {
   DestroyWindow(Decoy);
   const double CpuBefore = CpuMilliseconds(First.hProcess);
   const double WallBefore = Now();
-  PollUntil([&] { return Now() - WallBefore >= 5000; }, 6000);
+  PollUntil([&] { return Now() - WallBefore >= 20000; }, 21000);
   const double Cpu = CpuMilliseconds(First.hProcess) - CpuBefore;
   const double Wall = Now() - WallBefore;
   std::printf("idle running copy: %.1f ms CPU in %.0f ms (%.2f %%)\n", Cpu, Wall, 100.0 * Cpu / Wall);

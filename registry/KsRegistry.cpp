@@ -110,6 +110,10 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
   ASettings.SetData(L"", L"", L"");
   bool Found = false;
   try {
+    // The usual case, no mailbox, costs one look and no lock.
+    TRegistry Look(KEY_READ);
+    Look.RootKey = HKEY_CURRENT_USER;
+    if (!Look.KeyExists(L"\\" + AKey)) return false;
     // Without the lock a write could land between the look for remaining values and the
     // deletion of the key, and go with it unread; the next cycle tries again.
     const TPostfachSperre Sperre(AKey);
@@ -150,8 +154,9 @@ using UniqueHkey = UniqueHandle<HKEY, RegCloseKey>;
 
 // Change notifications for one mailbox: on the key that holds it (a subkey created or deleted
 // there, so the mailbox's creation) and on the mailbox key itself while it exists (its values).
-// A notification fires once; Arm registers again what has fired and must come before a take,
-// so that a change made after the take's look wakes the next wait.
+// A notification fires once; Arm registers again what has fired and must come before a take, so
+// that a change made after the take's look wakes the next wait. After a wait that ended by the
+// safety poll's time nothing has fired, and nothing needs arming.
 class TPostfachWache {
 public:
   explicit TPostfachWache(const std::wstring& AKey) : FKeyName(AKey) {
@@ -163,20 +168,22 @@ public:
       FParent.reset(Key);
     }
     FParentChanged.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
-    FKeyChanged.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    FKeyChanged.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
   }
 
   void Arm() {
-    if (FParent && FParentChanged && WaitForSingleObject(FParentChanged.get(), 0) == WAIT_OBJECT_0) {
+    const bool ParentFired = FParent && Fired(FParentChanged);
+    if (ParentFired) {
       ResetEvent(FParentChanged.get());
       if (RegNotifyChangeKeyValue(FParent.get(), FALSE, REG_NOTIFY_CHANGE_NAME, FParentChanged.get(),
                                   TRUE) != ERROR_SUCCESS) {
         FParent.reset();  // the safety poll alone from now on
       }
     }
-    // The mailbox key comes and goes; a handle of a deleted key would never fire again.
+    // The mailbox key comes and goes, which the parent's notification tells; a handle of a
+    // deleted key would never fire again.
+    if (!FKeyChanged || (!ParentFired && !Fired(FKeyChanged))) return;
     FKey.reset();
-    if (!FKeyChanged) return;
     ResetEvent(FKeyChanged.get());
     HKEY Key = nullptr;
     if (RegOpenKeyExW(HKEY_CURRENT_USER, FKeyName.c_str(), 0, KEY_NOTIFY, &Key) != ERROR_SUCCESS) return;
@@ -184,20 +191,28 @@ public:
     if (RegNotifyChangeKeyValue(Key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, FKeyChanged.get(), TRUE) !=
         ERROR_SUCCESS) {
       FKey.reset();
+      SetEvent(FKeyChanged.get());  // try again at the next arming
     }
   }
 
   // Until a change and a moment for its writer to finish, AStop, or the safety poll's time.
-  void Wait(HANDLE AStop) const {
+  // True when a notification ended it.
+  bool Wait(HANDLE AStop) {
     HANDLE Handles[3] = {AStop};
     DWORD Count = 1;
     if (FParent) Handles[Count++] = FParentChanged.get();
     if (FKey) Handles[Count++] = FKeyChanged.get();
     const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE, kSafetyPollMilliseconds);
-    if (Result > WAIT_OBJECT_0 && Result < WAIT_OBJECT_0 + Count) WaitForSingleObject(AStop, kSettleMilliseconds);
+    if (Result <= WAIT_OBJECT_0 || Result >= WAIT_OBJECT_0 + Count) return false;
+    WaitForSingleObject(AStop, kSettleMilliseconds);
+    return true;
   }
 
 private:
+  static bool Fired(const UniqueHandleKernel& AEvent) {
+    return AEvent && WaitForSingleObject(AEvent.get(), 0) == WAIT_OBJECT_0;
+  }
+
   const std::wstring FKeyName;
   UniqueHkey FParent;
   UniqueHkey FKey;
@@ -228,9 +243,8 @@ void TWatchRegistrySettings::Execute() {
   TakeRegistrySettings(FAppName, R);
   if (FReady) SetEvent(FReady.get());
   while (!Terminated()) {
-    Wache.Wait(TerminateEvent());
+    if (Wache.Wait(TerminateEvent())) Wache.Arm();
     // This take also runs when the wait ended by Terminate: a request in flight is answered.
-    Wache.Arm();
     if (!TakeRegistrySettings(FAppName, R)) continue;
     if (!R.Parameters.empty()) {
       SendParameters(FAppHandle, R.Parameters);
