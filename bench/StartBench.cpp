@@ -1,13 +1,17 @@
 // Start-up time: from CreateProcess until Dadomat's result area shows its header, beside Wine's
-// (or Windows') notepad.exe from CreateProcess until its main window is visible. Both measured
-// in one run, alternating, so the machine's state is the same for both.
+// (or Windows') notepad.exe and this project's bare-window program (bench_leeres_fenster, beside
+// this benchmark) from CreateProcess until their window is visible. All three measured in one
+// run, interleaved, so the machine's state is the same for each.
 #include "e2e/Treiber.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,10 +23,12 @@ double Elapsed(Clock::time_point AStart) {
 }
 
 // Milliseconds until the header stands in the result area, or a negative value on failure.
-double DadomatStart() {
+double DadomatStart(const std::wstring& AProgram = {}) {
   e2e::Process Program;
+  e2e::StartOptions Options;
+  Options.Program = AProgram;
   const auto Start = Clock::now();
-  if (!Program.Start(e2e::StartOptions{})) return -1;
+  if (!Program.Start(Options)) return -1;
   const HWND Main = Program.WaitForWindow();
   if (!Main) return -1;
   const bool HeaderShown = e2e::WaitUntil([&] {
@@ -35,49 +41,84 @@ double DadomatStart() {
   return HeaderShown ? Ms : -1;
 }
 
-double NotepadStart() {
-  e2e::Process Notepad;
+double WindowStart(const std::wstring& AProgram) {
+  e2e::Process Started;
   e2e::StartOptions Options;
-  Options.Program = L"C:\\windows\\system32\\notepad.exe";
+  Options.Program = AProgram;
   const auto Start = Clock::now();
-  if (!Notepad.Start(Options)) return -1;
+  if (!Started.Start(Options)) return -1;
   HWND Window = nullptr;
   e2e::WaitUntil([&] {
-    for (HWND W : Notepad.TopLevelWindows())
+    for (HWND W : Started.TopLevelWindows())
       if (IsWindowVisible(W)) Window = W;
     return Window != nullptr;
   });
   const double Ms = Elapsed(Start);
   if (Window) PostMessageW(Window, WM_CLOSE, 0, 0);
-  if (!Notepad.WaitForExit()) Notepad.Kill();
+  if (!Started.WaitForExit()) Started.Kill();
   return Window ? Ms : -1;
 }
 
-void Report(const char* AName, std::vector<double> ATimes) {
+// Prints the figures; returns the median, or a negative value when nothing started.
+double Report(const char* AName, std::vector<double> ATimes) {
   std::sort(ATimes.begin(), ATimes.end());
   const int Failed = int(std::count_if(ATimes.begin(), ATimes.end(), [](double T) { return T < 0; }));
   ATimes.erase(ATimes.begin(), ATimes.begin() + Failed);
   if (ATimes.empty()) {
     std::printf("%-28s no successful start\n", AName);
-    return;
+    return -1;
   }
   std::printf("%-28s median %7.1f ms  min %7.1f ms  max %7.1f ms  (%zu starts, %d failed)\n", AName,
               ATimes[ATimes.size() / 2], ATimes.front(), ATimes.back(), ATimes.size(), Failed);
+  return ATimes[ATimes.size() / 2];
+}
+
+std::wstring BesideThisProgram(const wchar_t* AName) {
+  wchar_t Path[MAX_PATH]{};
+  GetModuleFileNameW(nullptr, Path, MAX_PATH);
+  std::wstring Result(Path);
+  Result.erase(Result.find_last_of(L"\\/") + 1);
+  return Result + AName;
 }
 
 }  // namespace
 
-int main() {
-  constexpr int Runs = 10;
-  std::vector<double> Dadomat, Notepad;
-  // One start of each first, unmeasured: it loads the DLLs into the file cache for both.
-  DadomatStart();
-  NotepadStart();
+int main(int argc, char** argv) {
+  const int Runs = argc > 1 ? std::atoi(argv[1]) : 15;
+  const std::wstring Notepad = L"C:\\windows\\system32\\notepad.exe";
+  const std::wstring Bare = BesideThisProgram(L"bench_leeres_fenster.exe");
+  // Another build of Dadomat to set beside this one, for example the one before a change.
+  std::wstring Other;
+  if (const char* Path = std::getenv("DADOMAT_VERGLEICH_EXE")) Other = e2e::WindowsPath(Path);
+  std::vector<double> Dadomat, Others, Notepads, Bares;
+  // A window of the benchmark's own for the whole run: under Wine the desktop process ends when
+  // the last window is gone, and whichever program started next would pay for its restart.
+  const HWND KeepDesktop = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"bench_start", WS_POPUP, 0, 0, 1,
+                                           1, nullptr, nullptr, nullptr, nullptr);
+  struct Kind {
+    std::vector<double>* Times;
+    std::function<double()> Start;
+  };
+  std::vector<Kind> Kinds = {{&Dadomat, [] { return DadomatStart(); }},
+                             {&Notepads, [&] { return WindowStart(Notepad); }},
+                             {&Bares, [&] { return WindowStart(Bare); }}};
+  if (!Other.empty()) Kinds.push_back({&Others, [&] { return DadomatStart(Other); }});
+  // One start of each first, unmeasured: it loads the DLLs into the file cache for all.
+  for (auto& K : Kinds) K.Start();
+  // Each round starts with another program, so none is always the one after a pause.
   for (int i = 0; i < Runs; ++i) {
-    Dadomat.push_back(DadomatStart());
-    Notepad.push_back(NotepadStart());
+    for (std::size_t k = 0; k < Kinds.size(); ++k) {
+      auto& K = Kinds[(k + static_cast<std::size_t>(i)) % Kinds.size()];
+      K.Times->push_back(K.Start());
+    }
   }
-  Report("Dadomat.exe to its header", Dadomat);
-  Report("notepad.exe to its window", Notepad);
+  DestroyWindow(KeepDesktop);
+  if (!Other.empty()) Report("other Dadomat to its header", Others);
+  const double D = Report("Dadomat.exe to its header", Dadomat);
+  const double N = Report("notepad.exe to its window", Notepads);
+  const double B = Report("bare window to its window", Bares);
+  if (D > 0 && N > 0 && B > 0) {
+    std::printf("Dadomat / notepad %.2f, Dadomat / bare window %.2f (medians)\n", D / N, D / B);
+  }
   return 0;
 }

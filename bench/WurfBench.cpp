@@ -4,6 +4,7 @@
 //  2. The append, caret and repaint alone on the same result area, prefilled in one block, at
 //     10, 1,000, 10,000 and 100,000 lines: rolling one by one to 100,000 lines would take
 //     hours where the control's own cost grows with the text.
+//  3. Other ways to append the same line at 100,000 lines, straight on the control.
 // Prints microseconds per roll; no sound file may lie in the working directory.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <richedit.h>
 #include <vector>
 
 namespace {
@@ -62,21 +64,88 @@ void Block() {
   std::puts("append and caret alone on a prefilled result area, with repaint");
   std::printf("%10s %12s %12s %12s\n", "lines", "median us", "p95 us", "max us");
   const std::wstring Line = L"12345.: 6 1 3 3 5";
-  for (unsigned Length : {10u, 1000u, 10000u, 100000u}) {
+  haupt::LogModel Log;
+  auto Prefill = [&](unsigned ALength) {
     Form1->Memo1.Clear();
     std::wstring Block;
-    haupt::LogModel Log;
-    for (unsigned i = 0; i + 1 < Length; ++i) {
+    Log = haupt::LogModel{};
+    for (unsigned i = 0; i + 1 < ALength; ++i) {
       Block += Line + L"\r";
       Log.Append(Line.size());
     }
     Block.pop_back();
     Form1->Memo1.AppendLine(Block, 0);
+  };
+  for (unsigned Length : {10u, 1000u, 10000u, 100000u}) {
+    Prefill(Length);
     Measure(Length, [&] {
       const std::size_t Position = Log.Length;
       Form1->Memo1.AppendLine(Line, Position);
       Form1->Memo1.SetCaret(Log.Append(Line.size()));
     });
+  }
+
+  // Other ways to append the same line and place the same caret, straight on the control, to
+  // see which of the control's own steps grow with the text. What the user sees is the same in
+  // each: the line at the end, the caret at its start, scrolled into view.
+  const HWND Edit = Form1->Memo1.Handle();
+  const std::wstring Text = Line + L"\r";
+  auto Select = [&](LONG AFrom, LONG ATo) {
+    CHARRANGE Range{AFrom, ATo};
+    SendMessageW(Edit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Range));
+  };
+  auto Replace = [&] { SendMessageW(Edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Text.c_str())); };
+  auto Caret = [&] {
+    const LONG Start = static_cast<LONG>(Log.Append(Line.size()));
+    Select(Start, Start);
+    SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
+  };
+  auto Length = [&] {
+    GETTEXTLENGTHEX Query{GTL_NUMCHARS, 1200};
+    return SendMessageW(Edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&Query), 0);
+  };
+  struct Way {
+    const char* Name;
+    std::function<void()> Append;
+  };
+  const Way Ways[] = {
+      {"selection at the end by position, replace, caret by position (the program's way)",
+       [&] { Select(LONG(Log.Length), LONG(Log.Length)); Replace(); Caret(); }},
+      {"the same with the length asked twice, as TRichEdit::AppendLine checks it",
+       [&] { Length(); Select(LONG(Log.Length), LONG(Log.Length)); Replace(); Length(); Caret(); }},
+      {"selection at the end by -1/-1 (past the end), replace, caret by position",
+       [&] { Select(-1, -1); Replace(); Caret(); }},
+      {"selection at the end by position, EM_SETTEXTEX with ST_SELECTION, caret by position",
+       [&] {
+         Select(LONG(Log.Length), LONG(Log.Length));
+         SETTEXTEX Set{ST_SELECTION | ST_KEEPUNDO, 1200};
+         SendMessageW(Edit, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&Set), reinterpret_cast<LPARAM>(Text.c_str()));
+         Caret();
+       }},
+      {"the program's way with redraw suspended around it",
+       [&] {
+         SendMessageW(Edit, WM_SETREDRAW, FALSE, 0);
+         Select(LONG(Log.Length), LONG(Log.Length));
+         Replace();
+         Caret();
+         SendMessageW(Edit, WM_SETREDRAW, TRUE, 0);
+         InvalidateRect(Edit, nullptr, TRUE);
+       }},
+      {"selection and replace only, no caret (for comparison: not what the program shows)",
+       [&] { Select(LONG(Log.Length), LONG(Log.Length)); Replace(); Log.Append(Line.size()); }},
+      {"caret by position only, no append (for comparison)",
+       [&] {
+         const LONG Start = LONG(Log.Length - Line.size() - 1);
+         Select(Start, Start);
+         SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
+       }},
+  };
+  // The area holds 100,000 lines from above; clearing that under Wine's rich edit takes
+  // minutes, so each way goes on appending to it.
+  std::printf("%10s %12s %12s %12s\n", "lines", "median us", "p95 us", "max us");
+  for (const auto& W : Ways) {
+    std::printf("%s\n", W.Name);
+    Measure(Log.LineCount, W.Append);
   }
   Form1->Close();
 }

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include "komponenten/Nachgeladen.h"
+
 bool TFontDialog::Execute(HWND AOwner) {
   // The dialog measures heights on the screen device context.
   HDC Screen = GetDC(nullptr);
@@ -14,7 +16,7 @@ bool TFontDialog::Execute(HWND AOwner) {
   Params.lpLogFont = &Chosen;
   Params.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
   Params.rgbColors = ColorToRGB(Font.Color());
-  if (!ChooseFontW(&Params)) return false;
+  if (!nachgeladen::ChooseFontW(&Params)) return false;
   // A system colour stays one unless the user picked another colour.
   const TColor Color = Params.rgbColors == ColorToRGB(Font.Color()) ? Font.Color() : static_cast<TColor>(Params.rgbColors);
   Font.SetLogFont(Chosen, Dpi);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "komponenten/Nachgeladen.h"
 #include "komponenten/Registry.h"
 #include "registry/KsRegistryText.h"
 
@@ -32,7 +33,7 @@ std::wstring JoinParameters(const std::wstring& AText) {
   if (!AText.empty()) return AText;
   std::vector<std::wstring> Params;
   int Count = 0;
-  if (LPWSTR* Args = CommandLineToArgvW(GetCommandLineW(), &Count)) {
+  if (LPWSTR* Args = nachgeladen::CommandLineToArgvW(GetCommandLineW(), &Count)) {
     for (int i = 1; i < Count; ++i) Params.emplace_back(Args[i]);
     LocalFree(Args);
   }
@@ -223,35 +224,38 @@ private:
 }  // namespace
 
 TWatchRegistrySettings::TWatchRegistrySettings(HWND AAppHandle, const std::wstring& AAppName)
-    : FAppHandle(AAppHandle), FAppName(AAppName), FReady(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+    : FAppHandle(AAppHandle), FAppName(AAppName) {}
 
 std::unique_ptr<TWatchRegistrySettings> TWatchRegistrySettings::Create(HWND AAppHandle,
                                                                        const std::wstring& AAppName) {
   std::unique_ptr<TWatchRegistrySettings> Watcher(new TWatchRegistrySettings(AAppHandle, AAppName));
+  // Requests left from before this copy started are stale: dropped unanswered, here rather than
+  // on the new thread, so that they are gone when Create returns without waiting for the
+  // thread to run. A second start that sees the main window may then write.
+  TRegistrySettings Stale;
+  TakeRegistrySettings(AAppName, Stale);
   Watcher->Start();
-  // Until the stale requests are gone: a second start that sees the main window may then write.
-  const HANDLE Waits[2] = {Watcher->FReady.get(), Watcher->Handle()};
-  if (Waits[0]) WaitForMultipleObjects(2, Waits, FALSE, INFINITE);
   return Watcher;
 }
 
 void TWatchRegistrySettings::Execute() {
   TPostfachWache Wache(FAppName);
   TRegistrySettings R;
-  // Requests left from before this copy started are stale: drop them unanswered.
+  // Armed before each look: what is written after it wakes the next wait.
   Wache.Arm();
-  TakeRegistrySettings(FAppName, R);
-  if (FReady) SetEvent(FReady.get());
-  while (!Terminated()) {
-    if (Wache.Wait(TerminateEvent())) Wache.Arm();
-    // This take also runs when the wait ended by Terminate: a request in flight is answered.
-    if (!TakeRegistrySettings(FAppName, R)) continue;
-    if (!R.Parameters.empty()) {
-      SendParameters(FAppHandle, R.Parameters);
-    } else if (!R.SetFocus.empty()) {
-      SendMessageW(FAppHandle, WM_PROGRAMSETFOCUS, 0, 0);
-    } else if (!R.Close.empty()) {
-      SendMessageW(FAppHandle, WM_PROGRAMCLOSE, 0, 0);
+  for (;;) {
+    if (TakeRegistrySettings(FAppName, R)) {
+      if (!R.Parameters.empty()) {
+        SendParameters(FAppHandle, R.Parameters);
+      } else if (!R.SetFocus.empty()) {
+        SendMessageW(FAppHandle, WM_PROGRAMSETFOCUS, 0, 0);
+      } else if (!R.Close.empty()) {
+        SendMessageW(FAppHandle, WM_PROGRAMCLOSE, 0, 0);
+      }
     }
+    // The take above also ran when the wait was ended by Terminate: a request in flight is
+    // answered.
+    if (Terminated()) return;
+    if (Wache.Wait(TerminateEvent())) Wache.Arm();
   }
 }

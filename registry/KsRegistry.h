@@ -54,7 +54,9 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
 
 class TWatchRegistrySettings : public TThread {
 public:
-  // Creates the watcher and lets it run.
+  // Drops the stale requests, then creates the watcher and lets it run: a request written after
+  // Create has returned is acted on. The watcher sleeps until the mailbox changes, Terminate,
+  // or its one-second safety poll.
   static std::unique_ptr<TWatchRegistrySettings> Create(HWND AAppHandle, const std::wstring& AAppName);
   ~TWatchRegistrySettings() override = default;
 
@@ -65,7 +67,4 @@ protected:
 private:
   const HWND FAppHandle;
   const std::wstring FAppName;
-  // Set once the stale requests are gone and the change notifications are armed: a request
-  // written after Create has returned is acted on.
-  UniqueHandleKernel FReady;
 };

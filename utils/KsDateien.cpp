@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <stdexcept>
 
+#include "komponenten/Nachgeladen.h"
 #include "komponenten/Registry.h"
 #include "utils/KsUtils.h"
 
@@ -98,7 +99,7 @@ std::wstring GetTempDir() {
 
 void ShellOpen(HWND Handle, const std::wstring& FileName, const std::wstring& Parameters,
                const std::wstring& Directory, const std::wstring& Verb, int ShowCmd) {
-  ShellExecuteW(Handle, Verb.c_str(), FileName.c_str(), Parameters.c_str(), Directory.c_str(),
+  nachgeladen::ShellExecuteW(Handle, Verb.c_str(), FileName.c_str(), Parameters.c_str(), Directory.c_str(),
                 ShowCmd);
 }
 
@@ -134,7 +135,7 @@ bool RunAndWait(const std::wstring& FileName, DWORD& ExitCode, const std::wstrin
   std::wstring ProgramPath = Program;
   if (Program.empty()) {
     wchar_t Buffer[MAX_PATH] = {};
-    const HINSTANCE Found = FindExecutableW(FileName.c_str(), nullptr, Buffer);
+    const HINSTANCE Found = nachgeladen::FindExecutableW(FileName.c_str(), nullptr, Buffer);
     ExitCode = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(Found));
     if (static_cast<std::int32_t>(ExitCode) < static_cast<std::int32_t>(FoundByShell)) return false;
     ProgramPath.assign(Buffer, wcsnlen(Buffer, MAX_PATH));
@@ -176,7 +177,7 @@ bool ActivateWindowByTitle(const std::wstring& Title, bool Wait) {
 
 bool OpenInEditor(const std::wstring& Editor, const std::wstring& FileName, bool Wait) {
   if (!Wait) {
-    ShellExecuteW(nullptr, L"open", QuoteIfSpaced(Editor).c_str(), QuoteIfSpaced(FileName).c_str(),
+    nachgeladen::ShellExecuteW(nullptr, L"open", QuoteIfSpaced(Editor).c_str(), QuoteIfSpaced(FileName).c_str(),
                   nullptr, SW_SHOWNORMAL);
     return true;
   }
@@ -186,7 +187,7 @@ bool OpenInEditor(const std::wstring& Editor, const std::wstring& FileName, bool
 
 bool OpenInShell(const std::wstring& FileName, bool Wait) {
   if (!Wait) {
-    ShellExecuteW(nullptr, L"open", QuoteIfSpaced(FileName).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    nachgeladen::ShellExecuteW(nullptr, L"open", QuoteIfSpaced(FileName).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return true;
   }
   DWORD ExitCode = 0;
