@@ -195,25 +195,46 @@ TEST_F(Ansicht, FirstStartCreatesAnEmptyKeyAndFillsTheWorkArea) {
   Bildschirmfoto(Haupt, "hauptfenster-96dpi");
 }
 
-TEST_F(Ansicht, MaximiseMovesToTheTopLeftAndNoSizeChangeSticks) {
+// Run twice by CTest: on the bare display and under a window manager, which under X decides
+// whether a window stays maximised.
+TEST_F(Ansicht, MaximisedStaysAtTheTopLeftUntilRestoredAndNoSizeChangeSticks) {
   const HWND Haupt = Starten();
   ASSERT_TRUE(Haupt);
-  ASSERT_TRUE(WaitUntil([&] { return Gleich(Fensterrechteck(Haupt), Soll(false)); }));
+  // The start's own placement must be over (also for the display server) before a person can
+  // reach the maximise button: the centred place lasts.
+  const auto Zentriert = [&] { return !IsZoomed(Haupt) && Gleich(Fensterrechteck(Haupt), Soll(false)); };
+  ASSERT_TRUE(WaitUntil(Zentriert)) << "window " << Zeige(Fensterrechteck(Haupt)) << ", expected "
+                                    << Zeige(Soll(false));
+  ASSERT_TRUE(HoldsFor(Zentriert)) << "window " << Zeige(Fensterrechteck(Haupt));
 
+  // A window manager puts its own frame at the work area's corner when it maximises, so the
+  // window's sizing border lies outside the work area, where Windows also puts the border of a
+  // maximised window; without one the window is exactly where the program asks.
+  const bool MitFenstermanager = GetEnvironmentVariableW(L"DADOMAT_FENSTERMANAGER", nullptr, 0) > 0;
+  const int Rahmen = GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+  const auto Maximiert = [&] {
+    const RECT Ist = Fensterrechteck(Haupt), Ziel = Soll(true);
+    if (!IsZoomed(Haupt)) return false;
+    if (!MitFenstermanager) return Gleich(Ist, Ziel);
+    return Ist.right - Ist.left == Ziel.right - Ziel.left && Ist.bottom - Ist.top == Ziel.bottom - Ziel.top &&
+           Ist.left <= Ziel.left && Ist.left >= Ziel.left - Rahmen && Ist.top <= Ziel.top &&
+           Ist.top >= Ziel.top - Rahmen;
+  };
   PostMessageW(Haupt, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-  EXPECT_TRUE(WaitUntil([&] { return IsZoomed(Haupt) && Gleich(Fensterrechteck(Haupt), Soll(true)); }))
-      << "maximised window " << Zeige(Fensterrechteck(Haupt)) << ", expected " << Zeige(Soll(true));
+  ASSERT_TRUE(WaitUntil(Maximiert)) << "maximised window " << Zeige(Fensterrechteck(Haupt)) << ", expected "
+                                    << Zeige(Soll(true));
+  EXPECT_TRUE(HoldsFor(Maximiert, 800ms)) << "the maximised state did not last: zoomed " << IsZoomed(Haupt)
+                                          << ", window " << Zeige(Fensterrechteck(Haupt));
 
   PostMessageW(Haupt, WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_TRUE(WaitUntil([&] { return !IsZoomed(Haupt) && Gleich(Fensterrechteck(Haupt), Soll(false)); }))
-      << "restored window " << Zeige(Fensterrechteck(Haupt));
+  EXPECT_TRUE(WaitUntil(Zentriert)) << "restored window " << Zeige(Fensterrechteck(Haupt));
+  EXPECT_TRUE(HoldsFor(Zentriert)) << "restored window " << Zeige(Fensterrechteck(Haupt));
 
   // What a drag on the sizing border asks for: a new size through the window's own placement.
   const RECT Vorher = Fensterrechteck(Haupt);
   SetWindowPos(Haupt, nullptr, Vorher.left, Vorher.top, 500, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-  const RECT Nachher = Fensterrechteck(Haupt);
-  EXPECT_EQ(Nachher.right - Nachher.left, Vorher.right - Vorher.left);
-  EXPECT_EQ(Nachher.bottom - Nachher.top, Vorher.bottom - Vorher.top);
+  EXPECT_TRUE(HoldsFor([&] { return Gleich(Fensterrechteck(Haupt), Vorher); }))
+      << "after a size request " << Zeige(Fensterrechteck(Haupt)) << ", before " << Zeige(Vorher);
 }
 
 TEST_F(Ansicht, TheColourDialogSavesOnEnterOnlyAndTheChoiceSurvivesARestart) {
