@@ -318,14 +318,19 @@ protected:
         PressKey(VK_ESCAPE);
         EXPECT_TRUE(WaitUntil([&] { return !InMenuMode(); }));
         break;
-      case Wirkung::Nothing:
-        // A one-die roll after the key: had the key done anything to the log, the count or the
-        // clipboard would show it once this roll's line is there.
+      case Wirkung::Nothing: {
+        // A one-die roll after the key (the row starts after a two-dice roll, and no key of
+        // these rows would roll one die): once its line is there, a line the key added would
+        // stand before it, so the follow-up's own number must be the count before the key.
         PressKey('1');
-        ASSERT_TRUE(WaitForLines(Before + 1));
-        EXPECT_EQ(DiceIn(Lines().back()), 1) << Lines().back();
+        ASSERT_TRUE(WaitUntil([&] { return Lines().size() > Before && DiceIn(Lines().back()) == 1; }))
+            << "no follow-up line";
+        const auto L = Lines();
+        EXPECT_EQ(L.back().substr(0, L.back().find(L':') + 1), std::to_wstring(Before) + L".:") << L.back();
+        EXPECT_EQ(L.size(), Before + 1);
         EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"vorher"));
         break;
+      }
     }
   }
 };
