@@ -204,7 +204,13 @@ protected:
 
   static std::vector<Zeile> Zeilen(const Bild& B) {
     const DWORD Text = AsPixel(GetSysColor(COLOR_MENUTEXT));
-    const DWORD Grau = AsPixel(GetSysColor(COLOR_GRAYTEXT));
+    // A greyed item is drawn in a neutral grey: the grey-text colour with one menu face, the
+    // shadow colour (embossed) with another, as Wine draws it; any grey between the text and
+    // the background counts.
+    const auto Grauton = [](DWORD P) {
+      const DWORD Rot = (P >> 16) & 0xFF, Gruen = (P >> 8) & 0xFF, Blau = P & 0xFF;
+      return Rot == Gruen && Gruen == Blau && Rot >= 0x40 && Rot <= 0xD0;
+    };
     std::vector<Zeile> Items;
     bool InBand = false;
     int Gap = 0;
@@ -215,7 +221,7 @@ protected:
       for (int x = 1; x < B.Breite - 1; ++x) {
         const DWORD P = B.At(x, y);
         if (P == Text) ++T;
-        else if (P == Grau) ++G;
+        else if (Grauton(P)) ++G;
         else if (P != Hintergrund) ++O;
       }
       if (T + G + O > 0) {
