@@ -1,7 +1,7 @@
 #include "haupt/Haupt.h"
 
-#include "haupt/Anfragen.h"
 #include "komponenten/Application.h"
+#include "registry/Anfragen.h"
 
 #include <array>
 

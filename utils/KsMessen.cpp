@@ -1,10 +1,10 @@
 #include "utils/KsMessen.h"
 
-#include "haupt/HauptLayout.h"
 #include "komponenten/Button.h"
 #include "komponenten/Edit.h"
 #include "komponenten/Font.h"
 #include "komponenten/StatusBar.h"
+#include "utils/Geometrie.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int Rahmen(const TComponent* AControl) {
 }  // namespace
 
 int ControlHeightForFont(const TFont& AFont, const TComponent* AControl, int ADpi) {
-  return ZeileMessen(AFont, L"M", ADpi).cy + haupt::Skaliert(Rahmen(AControl), ADpi);
+  return ZeileMessen(AFont, L"M", ADpi).cy + geometrie::Skaliert(Rahmen(AControl), ADpi);
 }
 
 int TextWidthForFont(const TFont& AFont, const std::wstring& AText, int ADpi) {
