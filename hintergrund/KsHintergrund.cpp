@@ -101,10 +101,7 @@ void THintergrundForm::SchriftartZuweisen(const TFont& AFont, TColor AColor) {
       Control->SetColor(AColor);
       Control->Font.Assign(AFont);
     } else if (auto* Button = dynamic_cast<TButton*>(Component)) {
-      // A button keeps its own text colour and character set on its face colour.
-      Button->Font.SetName(AFont.Name());
-      Button->Font.SetSize(AFont.Size());
-      Button->Font.SetStyle(AFont.Style());
+      Button->AssignFontFace(AFont);
     }
   }
 }
