@@ -97,7 +97,7 @@ public:
   void PuAllesMarkierenClick(TObject* Sender);
   void PuKopierenClick(TObject* Sender);
 
-  // The result log's counts; the control is never asked for them.
+  // The result log's counts, kept here: the control would count wrapped screen lines.
   const haupt::LogModel& Log() const { return FLog; }
 
 private:
