@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/Treiber.h"
+#include "komponenten/Handles.h"
 
 namespace {
 
@@ -59,31 +60,28 @@ std::optional<DWORD> Dword(const wchar_t* Name) {
 }
 
 void Setzen(const wchar_t* Name, DWORD Typ, const void* Daten, DWORD Bytes) {
-  HKEY Key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Schluessel, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Key, nullptr),
+  UniqueHkey Key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Schluessel, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, Key.put(), nullptr),
             ERROR_SUCCESS);
-  EXPECT_EQ(RegSetValueExW(Key, Name, 0, Typ, static_cast<const BYTE*>(Daten), Bytes), ERROR_SUCCESS);
-  RegCloseKey(Key);
+  EXPECT_EQ(RegSetValueExW(Key.get(), Name, 0, Typ, static_cast<const BYTE*>(Daten), Bytes), ERROR_SUCCESS);
 }
 
 DWORD AnzahlWerte() {
-  HKEY Key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, Schluessel, 0, KEY_READ, &Key) != ERROR_SUCCESS) return 9999;
+  UniqueHkey Key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, Schluessel, 0, KEY_READ, Key.put()) != ERROR_SUCCESS) return 9999;
   DWORD Anzahl = 0;
-  RegQueryInfoKeyW(Key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &Anzahl, nullptr, nullptr, nullptr,
+  RegQueryInfoKeyW(Key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &Anzahl, nullptr, nullptr, nullptr,
                    nullptr);
-  RegCloseKey(Key);
   return Anzahl;
 }
 
 // The DPI a program started from now on gets under Wine.
 void DpiSetzen(DWORD Dpi) {
-  HKEY Key = nullptr;
+  UniqueHkey Key;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                            &Key, nullptr),
+                            Key.put(), nullptr),
             ERROR_SUCCESS);
-  RegSetValueExW(Key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Dpi), sizeof Dpi);
-  RegCloseKey(Key);
+  RegSetValueExW(Key.get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Dpi), sizeof Dpi);
 }
 
 // A window's pixels as a 24-bit BMP in the test's directory, for a person to look at.
@@ -92,14 +90,14 @@ void Bildschirmfoto(HWND Fenster, const std::string& Name) {
   RedrawWindow(Fenster, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   const RECT R = Fensterrechteck(Fenster);
   const int W = R.right - R.left, H = R.bottom - R.top;
-  HDC Bildschirm = GetDC(nullptr);
-  HDC Speicher = CreateCompatibleDC(Bildschirm);
+  const UniqueScreenDc Bildschirm(GetDC(nullptr));
+  const UniqueMemoryDc Speicher(CreateCompatibleDC(Bildschirm.get()));
   BITMAPINFO Info{};
   Info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, H, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   void* Bits = nullptr;
-  HBITMAP Bild = CreateDIBSection(Bildschirm, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-  HGDIOBJ Vorher = SelectObject(Speicher, Bild);
-  BitBlt(Speicher, 0, 0, W, H, Bildschirm, R.left, R.top, SRCCOPY);
+  const UniqueHbitmap Bild(CreateDIBSection(Bildschirm.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
+  HGDIOBJ Vorher = SelectObject(Speicher.get(), Bild.get());
+  BitBlt(Speicher.get(), 0, 0, W, H, Bildschirm.get(), R.left, R.top, SRCCOPY);
   GdiFlush();
   const DWORD Zeile = static_cast<DWORD>((W * 3 + 3) & ~3);
   BITMAPFILEHEADER Kopf{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
@@ -110,10 +108,7 @@ void Bildschirmfoto(HWND Fenster, const std::string& Name) {
     std::fwrite(Bits, Zeile, static_cast<size_t>(H), F);
     std::fclose(F);
   }
-  SelectObject(Speicher, Vorher);
-  DeleteObject(Bild);
-  DeleteDC(Speicher);
-  ReleaseDC(nullptr, Bildschirm);
+  SelectObject(Speicher.get(), Vorher);
 }
 
 // The rectangle of a child in its top-level window's client coordinates.
