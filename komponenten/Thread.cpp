@@ -23,7 +23,7 @@ TThread::TThread() : FTerminateEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)
     const DWORD Error = GetLastError();
     throw std::runtime_error("Fehler beim Erzeugen des Threads: " + SystemErrorText(Error));
   }
-  FHandle = CreateThread(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, nullptr);
+  FHandle.reset(CreateThread(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, nullptr));
   if (!FHandle) {
     const DWORD Error = GetLastError();
     throw std::runtime_error("Fehler beim Erzeugen des Threads: " + SystemErrorText(Error));
@@ -34,10 +34,9 @@ TThread::~TThread() {
   if (!FFinished.load()) {
     Terminate();
     if (!FStarted) FSkipExecute.store(true);
-    ResumeThread(FHandle);
+    ResumeThread(FHandle.get());
     WaitFor();
   }
-  CloseHandle(FHandle);
 }
 
 void TThread::Terminate() noexcept {
@@ -48,7 +47,7 @@ void TThread::Terminate() noexcept {
 void TThread::Start() {
   if (FStarted) return;
   FStarted = true;
-  ResumeThread(FHandle);
+  ResumeThread(FHandle.get());
 }
 
 DWORD WINAPI TThread::ThreadProc(void* AThread) noexcept {
@@ -66,11 +65,12 @@ DWORD WINAPI TThread::ThreadProc(void* AThread) noexcept {
 
 void TThread::WaitFor() {
   if (!FStarted && !FSkipExecute.load()) return;  // never started: nothing will ever end
+  const HANDLE Thread = FHandle.get();
   for (;;) {
-    const DWORD Result = MsgWaitForMultipleObjects(1, &FHandle, FALSE, INFINITE, QS_SENDMESSAGE);
+    const DWORD Result = MsgWaitForMultipleObjects(1, &Thread, FALSE, INFINITE, QS_SENDMESSAGE);
     if (Result == WAIT_OBJECT_0) return;
     if (Result != WAIT_OBJECT_0 + 1) {
-      WaitForSingleObject(FHandle, INFINITE);
+      WaitForSingleObject(Thread, INFINITE);
       return;
     }
     // Peeking runs the pending sent messages; posted ones stay queued for the message loop.

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <exception>
 
+
 class TThread {
 public:
   TThread(const TThread&) = delete;
@@ -29,7 +30,7 @@ public:
   // while it waits, so a worker inside SendMessageW to those windows cannot lock the two.
   void WaitFor();
 
-  HANDLE Handle() const noexcept { return FHandle; }
+  HANDLE Handle() const noexcept { return FHandle.get(); }
   // Signalled by Terminate and never reset: an Execute that sleeps waits on it, not on a timer.
   HANDLE TerminateEvent() const noexcept { return FTerminateEvent.get(); }
   std::exception_ptr FatalException() const { return FFatalException; }
@@ -41,8 +42,8 @@ protected:
 private:
   static DWORD WINAPI ThreadProc(void* AThread) noexcept;
 
-  HANDLE FHandle = nullptr;
-  UniqueHandleKernel FTerminateEvent;
+  UniqueKernelHandle FHandle;
+  UniqueKernelHandle FTerminateEvent;
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FFinished{false};
   bool FStarted = false;

@@ -42,10 +42,6 @@ void AnLaufendeKopieUebergeben(HANDLE AMutex) {
   AnKopieUebergeben(AMutex, kProgrammTitel, kPostfach, kAufLaufendeKopieWarten);
 }
 
-TSperrRahmen::~TSperrRahmen() {
-  if (FMutex) CloseHandle(FMutex);
-}
-
 TWaechterRahmen::TWaechterRahmen(HWND AWnd)
     : FWatcher(TWatchRegistrySettings::Create(AWnd, kPostfach)) {
   WatchRegistrySettings = FWatcher.get();

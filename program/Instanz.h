@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "komponenten/Handles.h"
+
 class TWatchRegistrySettings;
 
 // The main window's title, also the mutex name and what a second start looks for.
@@ -38,16 +40,14 @@ HWND LaufendeKopieAbwarten(HANDLE AMutex, const std::wstring& ATitel, DWORD AMil
 bool AnKopieUebergeben(HANDLE AMutex, const std::wstring& ATitel, const std::wstring& APostfach,
                        DWORD AMilliseconds);
 
-// Closes the guard's mutex when the first copy's block is left, also by an exception.
+// Takes the guard's mutex over and closes it when the first copy's block is left, also by an
+// exception.
 class TSperrRahmen {
 public:
   explicit TSperrRahmen(HANDLE AMutex) : FMutex(AMutex) {}
-  ~TSperrRahmen();
-  TSperrRahmen(const TSperrRahmen&) = delete;
-  TSperrRahmen& operator=(const TSperrRahmen&) = delete;
 
 private:
-  HANDLE FMutex;
+  UniqueKernelHandle FMutex;
 };
 
 // Runs the watcher for the main window AWnd from construction until the frame is left, also

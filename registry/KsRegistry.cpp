@@ -79,9 +79,32 @@ public:
   bool Held() const noexcept { return FHeld; }
 
 private:
-  UniqueHandleKernel FMutex;
+  UniqueKernelHandle FMutex;
   bool FHeld = false;
 };
+
+}  // namespace
+
+namespace {
+
+constexpr DWORD kFollowMilliseconds = 1000;
+constexpr DWORD kFollowStep = 5;
+
+// Whether the value AName still holds AText in mailbox AKey. Under the lock a take deletes the
+// key only after reading it, so a missing key, a missing value and another text (another
+// writer's request of the same kind, which is one request with ours) all mean taken.
+bool StillPending(const std::wstring& AKey, const wchar_t* AName, const std::wstring& AText) {
+  // Room for our text, its null and one unit more, so a longer text never reads as ours.
+  std::wstring Text(AText.size() + 2, L'\0');
+  DWORD Bytes = static_cast<DWORD>(Text.size() * sizeof(wchar_t));
+  if (RegGetValueW(HKEY_CURRENT_USER, AKey.c_str(), AName, RRF_RT_REG_SZ, nullptr, Text.data(),
+                   &Bytes) != ERROR_SUCCESS) {
+    return false;
+  }
+  Text.resize(Bytes / sizeof(wchar_t));
+  while (!Text.empty() && Text.back() == L'\0') Text.pop_back();
+  return Text == AText;
+}
 
 }  // namespace
 
@@ -103,6 +126,12 @@ bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& AS
     }
   } catch (...) {
     return false;
+  }
+  // Followed until taken, so that the same writer's next request of this kind does not land on
+  // this one while it is still pending, where the two would be taken as one.
+  const ULONGLONG End = GetTickCount64() + kFollowMilliseconds;
+  for (const auto& [Name, Text] : Fields) {
+    while (!Text->empty() && StillPending(AKey, Name, *Text) && GetTickCount64() < End) Sleep(kFollowStep);
   }
   return true;
 }
@@ -150,8 +179,6 @@ constexpr DWORD kSafetyPollMilliseconds = 1000;
 // A writer without the lock creates the key and then writes its value; a take woken by the
 // creation and quicker than the write would find the key empty and delete it under the value.
 constexpr DWORD kSettleMilliseconds = 10;
-
-using UniqueHkey = UniqueHandle<HKEY, RegCloseKey>;
 
 // Change notifications for one mailbox: on the key that holds it (a subkey created or deleted
 // there, so the mailbox's creation) and on the mailbox key itself while it exists (its values).
@@ -210,15 +237,15 @@ public:
   }
 
 private:
-  static bool Fired(const UniqueHandleKernel& AEvent) {
+  static bool Fired(const UniqueKernelHandle& AEvent) {
     return AEvent && WaitForSingleObject(AEvent.get(), 0) == WAIT_OBJECT_0;
   }
 
   const std::wstring FKeyName;
   UniqueHkey FParent;
   UniqueHkey FKey;
-  UniqueHandleKernel FParentChanged;
-  UniqueHandleKernel FKeyChanged;
+  UniqueKernelHandle FParentChanged;
+  UniqueKernelHandle FKeyChanged;
 };
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "haupt/Anfragen.h"
 #include "komponenten/Handles.h"
+#include "registry/Anfragen.h"
 #include "komponenten/Thread.h"
 
 inline constexpr wchar_t kValueParameters[] = L"ProgramParameters";
@@ -40,9 +40,9 @@ std::wstring JoinParameters(const std::wstring& AText);
 // window answered 0.
 bool SendParameters(HWND AWnd, const std::wstring& AText);
 
-// Writes the non-empty fields into the mailbox AKey under its lock and returns; they stay pending
-// until a watcher takes them. False when the key cannot be written or the lock is held by
-// someone else for seconds.
+// Writes the non-empty fields into the mailbox AKey under its lock and follows them until they
+// are taken, or for about a second when nobody takes them (they stay pending then). False when
+// the key cannot be written or the lock is held by someone else for seconds.
 bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& ASettings);
 
 // The name of the mailbox AKey's lock, a named mutex; any writer of the mailbox may hold it.

@@ -7,7 +7,7 @@
 set -euo pipefail
 exe=$(realpath "$1")
 seconds=${2:-20}
-root=$(dirname "$0")
+root=$(cd "$(dirname "$0")" && pwd)
 cd "$(dirname "$exe")"
 "$root/wine64" "$exe" &
 pid=$!

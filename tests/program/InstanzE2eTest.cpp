@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/Treiber.h"
+#include "komponenten/Handles.h"
 
 namespace {
 
@@ -15,10 +16,8 @@ bool WriteCloseRequest() {
 }
 
 bool MailboxExists() {
-  HKEY Key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Key) != ERROR_SUCCESS) return false;
-  RegCloseKey(Key);
-  return true;
+  UniqueHkey Key;
+  return RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
 }
 
 int TitledWindows() {
@@ -62,12 +61,13 @@ TEST_F(Instanz, ASecondStartBringsTheRunningCopyToTheFront) {
   Process Second;
   ASSERT_TRUE(Second.Start(StartOptions{}));
   EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
-  EXPECT_EQ(TitledWindows(), 1) << "the second start showed a main window of its own";
+  EXPECT_TRUE(HoldsFor([] { return TitledWindows() == 1; })) << "the second start showed a main window of its own";
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Main; }, 5s))
       << "foreground is \"" << testing::PrintToString(WindowText(GetForegroundWindow())) << "\"";
   // The take that emptied the key deleted it before the window was asked to the front.
   EXPECT_FALSE(MailboxExists()) << "the mailbox key outlived the take";
-  EXPECT_TRUE(First.Running());
+  EXPECT_TRUE(HoldsFor([&] { return GetForegroundWindow() == Main; })) << "the running copy did not stay in front";
+  EXPECT_TRUE(HoldsFor([&] { return First.Running(); })) << "the running copy ended";
 }
 
 TEST_F(Instanz, ASecondStartRestoresAMinimisedCopy) {
@@ -98,10 +98,11 @@ TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
 // (a request written before the first copy's watcher has run would be dropped as stale), and
 // the running copy takes it. Nothing hangs, and there is one main window throughout.
 TEST_F(Instanz, ASecondStartBeforeTheWindowIsUpWaitsForItAndItsRequestIsTaken) {
-  const HANDLE Created = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HKEY Root = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, &Root), ERROR_SUCCESS);
-  ASSERT_EQ(RegNotifyChangeKeyValue(Root, FALSE, REG_NOTIFY_CHANGE_NAME, Created, TRUE), ERROR_SUCCESS);
+  const UniqueKernelHandle Created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  UniqueHkey Root;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, Root.put()), ERROR_SUCCESS);
+  ASSERT_EQ(RegNotifyChangeKeyValue(Root.get(), FALSE, REG_NOTIFY_CHANGE_NAME, Created.get(), TRUE),
+            ERROR_SUCCESS);
 
   Process First;
   ASSERT_TRUE(First.Start(StartOptions{}));
@@ -112,14 +113,12 @@ TEST_F(Instanz, ASecondStartBeforeTheWindowIsUpWaitsForItAndItsRequestIsTaken) {
   EXPECT_EQ(Code, std::optional<DWORD>(0));
   // Ended only once the running copy's window was there to answer it.
   EXPECT_EQ(TitledWindows(), 1);
-  EXPECT_EQ(WaitForSingleObject(Created, 0), WAIT_OBJECT_0) << "the second start wrote nothing";
+  EXPECT_EQ(WaitForSingleObject(Created.get(), 0), WAIT_OBJECT_0) << "the second start wrote nothing";
   EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s)) << "the request was never taken";
   const HWND Main = First.WaitForWindow();
   ASSERT_NE(Main, nullptr);
-  EXPECT_FALSE(WaitUntil([] { return TitledWindows() != 1; }, 500ms)) << "a second main window";
+  EXPECT_TRUE(HoldsFor([] { return TitledWindows() == 1; })) << "a second main window";
   EXPECT_TRUE(First.Running());
-  RegCloseKey(Root);
-  CloseHandle(Created);
 }
 
 TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
@@ -134,7 +133,7 @@ TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
   Process Next;
   ASSERT_TRUE(Next.Start(StartOptions{}));
   EXPECT_NE(Next.WaitForWindow(), nullptr);
-  EXPECT_TRUE(Next.Running());
+  EXPECT_TRUE(HoldsFor([&] { return Next.Running(); })) << "the next start ended as if a copy still ran";
 }
 
 TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
@@ -143,7 +142,7 @@ TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
   ASSERT_TRUE(First.Start(StartOptions{}));
   ASSERT_NE(First.WaitForWindow(), nullptr);
   EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s));
-  EXPECT_TRUE(First.Running()) << "a close request from before the start was acted on";
+  EXPECT_TRUE(HoldsFor([&] { return First.Running(); })) << "a close request from before the start was acted on";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // a thread that owns the guard's mutex and shows a window of its own, or ends without one.
 #include "program/Instanz.h"
 
+#include "komponenten/Handles.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,13 +19,12 @@ const std::wstring kName = L"DadomatInstanzTest" + std::to_wstring(GetCurrentPro
 class FirstCopy {
 public:
   explicit FirstCopy(int ATitleAfterMs) : FTitleAfterMs(ATitleAfterMs) {
-    FThread = CreateThread(nullptr, 0, &FirstCopy::Run, this, 0, nullptr);
+    FThread.reset(CreateThread(nullptr, 0, &FirstCopy::Run, this, 0, nullptr));
     while (!FOwning) Sleep(1);
   }
   ~FirstCopy() {
     FStop = true;
-    WaitForSingleObject(FThread, INFINITE);
-    CloseHandle(FThread);
+    WaitForSingleObject(FThread.get(), INFINITE);
   }
   void Stop() { FStop = true; }
   std::atomic<HWND> Window{nullptr};
@@ -31,7 +32,8 @@ public:
 private:
   static DWORD WINAPI Run(void* AThis) noexcept {
     auto* Self = static_cast<FirstCopy*>(AThis);
-    const HANDLE Mutex = CreateMutexW(nullptr, TRUE, kName.c_str());
+    // Closed at the end, but not released: the thread ends owning it, which abandons it.
+    const UniqueKernelHandle Mutex(CreateMutexW(nullptr, TRUE, kName.c_str()));
     const HWND Wnd = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
                                      nullptr, nullptr);
     Self->FOwning = true;
@@ -47,12 +49,11 @@ private:
       Sleep(5);
     }
     DestroyWindow(Wnd);
-    CloseHandle(Mutex);  // the owning thread ends next: the mutex is abandoned
     return 0;
   }
 
   const int FTitleAfterMs;
-  HANDLE FThread = nullptr;
+  UniqueKernelHandle FThread;
   std::atomic<bool> FOwning{false};
   std::atomic<bool> FStop{false};
 };
@@ -63,13 +64,12 @@ double Since(std::chrono::steady_clock::time_point ABegin) {
 
 TEST(LaufendeKopie, AWindowThatGetsItsTitleLaterIsWaitedFor) {
   FirstCopy First(400);
-  const HANDLE Mine = CreateMutexW(nullptr, TRUE, kName.c_str());
+  const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  const HWND Found = LaufendeKopieAbwarten(Mine, kName, 20000);
+  const HWND Found = LaufendeKopieAbwarten(Mine.get(), kName, 20000);
   EXPECT_NE(Found, nullptr);
   EXPECT_EQ(Found, First.Window.load());
   EXPECT_TRUE(IsWindowVisible(Found));
-  CloseHandle(Mine);
 }
 
 // A first copy that ends without ever showing its window: the wait ends with it, long before
@@ -77,22 +77,20 @@ TEST(LaufendeKopie, AWindowThatGetsItsTitleLaterIsWaitedFor) {
 TEST(LaufendeKopie, AFirstCopyThatEndsWithoutAWindowEndsTheWait) {
   constexpr DWORD Bound = 60000;
   FirstCopy First(-1);
-  const HANDLE Mine = CreateMutexW(nullptr, TRUE, kName.c_str());
+  const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   const auto Begin = std::chrono::steady_clock::now();
   First.Stop();
-  const HWND Found = LaufendeKopieAbwarten(Mine, kName, Bound);
+  const HWND Found = LaufendeKopieAbwarten(Mine.get(), kName, Bound);
   EXPECT_EQ(Found, nullptr);
   EXPECT_LT(Since(Begin), Bound / 2) << "waited for a copy that had ended";
-  CloseHandle(Mine);
 }
 
 // Nobody shows a window: the wait ends at its bound with nothing.
 TEST(LaufendeKopie, NoWindowWithinTheBoundGivesNothing) {
   FirstCopy First(-1);
-  const HANDLE Mine = CreateMutexW(nullptr, TRUE, kName.c_str());
-  EXPECT_EQ(LaufendeKopieAbwarten(Mine, kName, 200), nullptr);
-  CloseHandle(Mine);
+  const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
+  EXPECT_EQ(LaufendeKopieAbwarten(Mine.get(), kName, 200), nullptr);
 }
 
 }  // namespace

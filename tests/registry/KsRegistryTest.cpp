@@ -20,17 +20,14 @@ class TLock {
 public:
   explicit TLock(const std::wstring& AMailbox)
       : FMutex(CreateMutexW(nullptr, FALSE, MailboxLockName(AMailbox).c_str())) {
-    WaitForSingleObject(FMutex, INFINITE);
+    WaitForSingleObject(FMutex.get(), INFINITE);
   }
-  ~TLock() {
-    ReleaseMutex(FMutex);
-    CloseHandle(FMutex);
-  }
+  ~TLock() { ReleaseMutex(FMutex.get()); }
   TLock(const TLock&) = delete;
   TLock& operator=(const TLock&) = delete;
 
 private:
-  HANDLE FMutex;
+  UniqueKernelHandle FMutex;
 };
 
 class Mailbox : public ::testing::Test {
@@ -45,21 +42,16 @@ protected:
   // the key between its creation and the value.
   void PutRaw(const wchar_t* AValue, DWORD AType, const void* AData, DWORD ABytes) {
     const TLock Lock(Name);
-    HKEY Key = nullptr;
+    UniqueHkey Key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &Key, nullptr),
+                              nullptr, Key.put(), nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(Key, AValue, 0, AType, static_cast<const BYTE*>(AData), ABytes),
+    ASSERT_EQ(RegSetValueExW(Key.get(), AValue, 0, AType, static_cast<const BYTE*>(AData), ABytes),
               ERROR_SUCCESS);
-    RegCloseKey(Key);
   }
   bool KeyExists() const {
-    HKEY Key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, KEY_READ, &Key) != ERROR_SUCCESS) {
-      return false;
-    }
-    RegCloseKey(Key);
-    return true;
+    UniqueHkey Key;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
   }
   // The value's text, or "(missing)"; a buffer pre-filled so an unwritten read shows.
   std::wstring Get(const wchar_t* AValue) const {
@@ -119,11 +111,11 @@ TEST_F(Mailbox, AForeignValueKeepsTheKey) {
 }
 
 TEST_F(Mailbox, AnEmptyKeyGoesWithItsSubkeys) {
-  HKEY Key = nullptr;
+  UniqueHkey Key;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (Name + L"\\Unter\\Tiefer").c_str(), 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &Key, nullptr),
+                            KEY_ALL_ACCESS, nullptr, Key.put(), nullptr),
             ERROR_SUCCESS);
-  RegCloseKey(Key);
+  Key.reset();
   TRegistrySettings R;
   EXPECT_FALSE(TakeRegistrySettings(Name, R));
   EXPECT_FALSE(KeyExists());
@@ -186,12 +178,11 @@ class Helper {
 public:
   template <class F>
   explicit Helper(F AWork) : FWork(AWork) {
-    FThread = CreateThread(nullptr, 0, &Helper::Run, this, 0, nullptr);
+    FThread.reset(CreateThread(nullptr, 0, &Helper::Run, this, 0, nullptr));
   }
   ~Helper() {
     Stop = true;
-    WaitForSingleObject(FThread, INFINITE);
-    CloseHandle(FThread);
+    WaitForSingleObject(FThread.get(), INFINITE);
   }
   std::atomic<bool> Stop{false};
 
@@ -201,7 +192,7 @@ private:
     return 0;
   }
   std::function<void()> FWork;
-  HANDLE FThread;
+  UniqueKernelHandle FThread;
 };
 
 // A writer that writes its next request as soon as the last one is gone from the key lands
@@ -293,10 +284,8 @@ LRESULT gCopyDataAnswer = 0;
 const std::wstring* gMailbox = nullptr;
 
 bool MailboxKeyExists() {
-  HKEY Key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, gMailbox->c_str(), 0, KEY_READ, &Key) != ERROR_SUCCESS) return false;
-  RegCloseKey(Key);
-  return true;
+  UniqueHkey Key;
+  return RegOpenKeyExW(HKEY_CURRENT_USER, gMailbox->c_str(), 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
 }
 
 LRESULT CALLBACK ReceiverProc(HWND AWnd, UINT AMsg, WPARAM W, LPARAM L) noexcept {
@@ -432,15 +421,14 @@ TEST_F(Receiver, WatcherActsOnTheFirstRankOnly) {
     {
       // All values under the lock, so that no take comes between two of them.
       const TLock Lock(Name);
-      HKEY Key = nullptr;
+      UniqueHkey Key;
       ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                                nullptr, &Key, nullptr),
+                                nullptr, Key.put(), nullptr),
                 ERROR_SUCCESS);
       for (const auto& [Value, Text] : C.Pending) {
-        RegSetValueExW(Key, Value, 0, REG_SZ, reinterpret_cast<const BYTE*>(Text.c_str()),
+        RegSetValueExW(Key.get(), Value, 0, REG_SZ, reinterpret_cast<const BYTE*>(Text.c_str()),
                        static_cast<DWORD>((Text.size() + 1) * 2));
       }
-      RegCloseKey(Key);
     }
     ASSERT_TRUE(PumpUntil([&] { return !KeyExists() && gReceived.size() >= C.Messages.size(); }))
         << "mailbox never emptied";
@@ -519,29 +507,27 @@ TEST_F(Mailbox, ThePlatformNotifiesTheMailboxKeysCreationAndItsValues) {
                         nullptr, &Startup, &Info)) {
       return false;
     }
-    WaitForSingleObject(Info.hProcess, 30000);
+    const UniqueKernelHandle Process(Info.hProcess), Thread(Info.hThread);
+    WaitForSingleObject(Process.get(), 30000);
     DWORD Code = 1;
-    GetExitCodeProcess(Info.hProcess, &Code);
-    CloseHandle(Info.hThread);
-    CloseHandle(Info.hProcess);
+    GetExitCodeProcess(Process.get(), &Code);
     return Code == 0;
   };
-  const HANDLE Changed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HKEY Root = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, &Root), ERROR_SUCCESS);
-  ASSERT_EQ(RegNotifyChangeKeyValue(Root, FALSE, REG_NOTIFY_CHANGE_NAME, Changed, TRUE), ERROR_SUCCESS);
+  const UniqueKernelHandle Changed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  UniqueHkey Root;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, Root.put()), ERROR_SUCCESS);
+  ASSERT_EQ(RegNotifyChangeKeyValue(Root.get(), FALSE, REG_NOTIFY_CHANGE_NAME, Changed.get(), TRUE),
+            ERROR_SUCCESS);
   ASSERT_TRUE(Reg(L"add HKCU\\" + Name + L" /f"));
-  EXPECT_EQ(WaitForSingleObject(Changed, 10000), WAIT_OBJECT_0) << "no notice of the key's creation";
+  EXPECT_EQ(WaitForSingleObject(Changed.get(), 10000), WAIT_OBJECT_0) << "no notice of the key's creation";
 
-  HKEY Key = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, KEY_NOTIFY, &Key), ERROR_SUCCESS);
-  ResetEvent(Changed);
-  ASSERT_EQ(RegNotifyChangeKeyValue(Key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, Changed, TRUE), ERROR_SUCCESS);
+  UniqueHkey Key;
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, KEY_NOTIFY, Key.put()), ERROR_SUCCESS);
+  ResetEvent(Changed.get());
+  ASSERT_EQ(RegNotifyChangeKeyValue(Key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, Changed.get(), TRUE),
+            ERROR_SUCCESS);
   ASSERT_TRUE(Reg(L"add HKCU\\" + Name + L" /v ProgramSetFocus /d 1 /f"));
-  EXPECT_EQ(WaitForSingleObject(Changed, 10000), WAIT_OBJECT_0) << "no notice of the value";
-  RegCloseKey(Key);
-  RegCloseKey(Root);
-  CloseHandle(Changed);
+  EXPECT_EQ(WaitForSingleObject(Changed.get(), 10000), WAIT_OBJECT_0) << "no notice of the value";
 }
 
 }  // namespace
