@@ -165,14 +165,14 @@ void TForm1::Button1Click(TObject* Sender) {
 void TForm1::SetMemotext(const std::wstring& AValue) {
   if (!FLog.Fits(AValue.size())) throw Exception(L"Fehler beim Einfügen einer Zeile in RichEdit");
   Memo1.AppendLine(AValue, FLog.Length);
-  Memo1.SetCaret(FLog.Append(AValue.size()));
+  Memo1.SetCaret(FLog.Append(AValue));
 }
 
 void TForm1::KopfzeileSchreiben() {
   Memo1.Clear();
   FLog.Clear();
   Memo1.AppendLine(Kopfzeile, 0);
-  FLog.Append(std::wstring_view(Kopfzeile).size());
+  FLog.Append(std::wstring_view(Kopfzeile));
   Memo1.SetCaret(0);
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+// What the statistics dialog shows, window-free so it is tested on the host: the face counts'
+// texts in German number format, the chi-square test against equal chances, and the scale of
+// the bars.
+#include "haupt/Wuerfel.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace haupt {
+
+// The regularised upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a), for a > 0, x >= 0.
+double ObereGammaRegularisiert(double a, double x);
+
+// The chi-square statistic of six counts against equal chances; 0 without any count.
+double ChiQuadrat(const std::array<std::uint64_t, 6>& Anzahlen);
+// The chance of a statistic at least this large with this many degrees of freedom.
+double ChiQuadratP(double Chi, int Freiheitsgrade);
+
+// Below this many dice the test says nothing worth showing.
+constexpr std::uint64_t MindestWuerfelFuerTest = 30;
+// A p-value below this is "auffällig".
+constexpr double Signifikanz = 0.01;
+
+// AWert with ANachkomma decimals, a decimal comma, rounded half away from zero, no grouping.
+std::wstring Dezimal(double AWert, int ANachkomma);
+
+struct StatistikTexte {
+  // With no roll yet only Leer is set, and the dialog shows just that.
+  std::wstring Leer;
+  std::wstring Wuerfe;
+  std::wstring Wuerfel;
+  std::array<std::wstring, 6> Anzahl;
+  std::array<std::wstring, 6> Anteil;
+  // The share of each face, 0 to 1, for the bars.
+  std::array<double, 6> Anteile{};
+  std::wstring Mittelwert;
+  // Either the test's line and its verdict, or the note that there are too few dice (Urteil empty).
+  std::wstring Test;
+  std::wstring Urteil;
+};
+
+StatistikTexte StatistikBerechnen(const LogModel& Log);
+
+// The share that a bar's full length stands for: at least a third, so the mark of one sixth
+// sits in the middle while the dice behave, and more when a face runs ahead of that.
+double BalkenSkala(const std::array<double, 6>& Anteile);
+// Pixels of a bar (or of the mark) for AAnteil of ASkala over ABreite pixels, truncated.
+int BalkenPixel(double AAnteil, double ASkala, int ABreite);
+
+}  // namespace haupt
