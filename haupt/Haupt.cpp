@@ -68,6 +68,7 @@ void TForm1::Einrichten() {
   MainMenu1.Build({
       {&MenuDatei, L"&Datei", scNone, {}, 0, false, 0, false, {
            {&MenuDateiNeu, L"&Neu", ShortCut('N', scCtrl), {this, &TForm1::MenuDateiNeuClick}},
+           {&MenuDateiSpeichern, L"&Speichern unter...", ShortCut('S', scCtrl), {this, &TForm1::MenuDateiSpeichernClick}},
            {&MenuDateiBeenden, L"&Beenden", ShortCut(vkF4, scAlt), {this, &TForm1::MenuDateiBeendenClick}},
        }},
       {&MenuWuerfel, L"&Würfel", scNone, {}, 0, false, 0, false, {
@@ -77,6 +78,8 @@ void TForm1::Einrichten() {
            {&MenuWuerfel4Wuerfel, L"&4 Würfel ein", ShortCut('4'), Roll, 4, true, 1},
            {&MenuWuerfel5Wuerfel, L"&5 Würfel ein", ShortCut('5'), Roll, 5, true, 1},
            {&MenuWuerfelNochmals, L"&Nochmals würfeln", ShortCut(vkReturn), {this, &TForm1::MenuWuerfelNochmalsClick}},
+           {&MenuWuerfelTrenner, L"-"},
+           {&MenuWuerfelStatistik, L"&Statistik...", ShortCut('T', scCtrl), {this, &TForm1::MenuWuerfelStatistikClick}},
        }},
       {&MenuAns, L"&Ansicht", scNone, {}, 0, false, 0, false, {
            {&MenuAnsSchriftart, L"&Schriftart...", scNone, {this, &TForm1::MenuAnsSchriftartClick}},

@@ -131,4 +131,49 @@ int BalkenPixel(double AAnteil, double ASkala, int ABreite) {
   return std::clamp(static_cast<int>(AAnteil / ASkala * ABreite), 0, ABreite);
 }
 
+StatistikLage StatistikAnordnen(const StatistikMasse& M) {
+  const int Rand = Skaliert(10, M.Dpi);
+  const int Zeilenabstand = Skaliert(4, M.Dpi);
+  const int Spaltenabstand = Skaliert(8, M.Dpi);
+  const int Absatz = Skaliert(10, M.Dpi);
+  const int Balkenbreite = Skaliert(200, M.Dpi);
+  StatistikLage L;
+  int Inhalt = std::max(M.Text, M.ButtonBreite);
+  int y = Rand;
+  if (M.NurHinweis) {
+    L.Hinweis = {Rand, y, M.Text, M.Zeile};
+    y += M.Zeile;
+  } else {
+    const int xAnzahl = Rand + M.Augen + Spaltenabstand;
+    const int xAnteil = xAnzahl + M.Anzahl + Spaltenabstand;
+    const int xBalken = xAnteil + M.Anteil + Spaltenabstand;
+    Inhalt = std::max(Inhalt, xBalken + Balkenbreite - Rand);
+    L.Wuerfe = {Rand, y, Inhalt, M.Zeile};
+    y += M.Zeile + Zeilenabstand;
+    L.Wuerfel = {Rand, y, Inhalt, M.Zeile};
+    y += M.Zeile + Absatz;
+    for (std::size_t i = 0; i < 6; ++i) {
+      L.Augen[i] = {Rand, y, M.Augen, M.Zeile};
+      L.Anzahl[i] = {xAnzahl, y, M.Anzahl, M.Zeile};
+      L.Anteil[i] = {xAnteil, y, M.Anteil, M.Zeile};
+      L.Balken[i] = {xBalken, y, Balkenbreite, M.Zeile};
+      y += M.Zeile + (i < 5 ? Zeilenabstand : Absatz);
+    }
+    L.Mittelwert = {Rand, y, Inhalt, M.Zeile};
+    y += M.Zeile + Zeilenabstand;
+    L.Test = {Rand, y, Inhalt, M.Zeile};
+    y += M.Zeile;
+    if (M.MitUrteil) {
+      y += Zeilenabstand;
+      L.Urteil = {Rand, y, Inhalt, M.Zeile};
+      y += M.Zeile;
+    }
+  }
+  y += Absatz;
+  L.Button = {Rand + Inhalt - M.ButtonBreite, y, M.ButtonBreite, M.ButtonHoehe};
+  L.ClientWidth = Rand + Inhalt + Rand;
+  L.ClientHeight = y + M.ButtonHoehe + Rand;
+  return L;
+}
+
 }  // namespace haupt

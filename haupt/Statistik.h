@@ -2,6 +2,7 @@
 // What the statistics dialog shows, window-free so it is tested on the host: the face counts'
 // texts in German number format, the chi-square test against equal chances, and the scale of
 // the bars.
+#include "haupt/HauptLayout.h"
 #include "haupt/Wuerfel.h"
 
 #include <array>
@@ -48,5 +49,30 @@ StatistikTexte StatistikBerechnen(const LogModel& Log);
 double BalkenSkala(const std::array<double, 6>& Anteile);
 // Pixels of a bar (or of the mark) for AAnteil of ASkala over ABreite pixels, truncated.
 int BalkenPixel(double AAnteil, double ASkala, int ABreite);
+
+// The dialog's geometry from measured text, designed at 96 dpi (margin 10, row gap 4, column
+// gap 8, gap between sections 10, bars 200 wide) and scaled to ADpi.
+struct StatistikMasse {
+  int Dpi = 96;
+  int Zeile = 0;         // height of one line of text
+  int Augen = 0;         // widths of the widest text of each table column
+  int Anzahl = 0;
+  int Anteil = 0;
+  int Text = 0;          // width of the widest line outside the table
+  int ButtonBreite = 0;
+  int ButtonHoehe = 0;
+  bool NurHinweis = false;  // no roll yet: one line and the button
+  bool MitUrteil = true;    // the verdict's line; without a test there is none
+};
+
+struct StatistikLage {
+  Rechteck Hinweis, Wuerfe, Wuerfel;
+  std::array<Rechteck, 6> Augen, Anzahl, Anteil, Balken;
+  Rechteck Mittelwert, Test, Urteil, Button;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+};
+
+StatistikLage StatistikAnordnen(const StatistikMasse& M);
 
 }  // namespace haupt

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -154,6 +155,54 @@ TEST(Balken, ScaleIsAtLeastAThirdAndBarsAreTruncatedPixels) {
   for (const auto& f : Faelle) {
     EXPECT_EQ(haupt::BalkenPixel(f.Anteil, f.Skala, f.Breite), f.Pixel) << f.Anteil << " of " << f.Skala;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// At 96 dpi: 16-pixel lines, columns 10, 30 and 50 wide, texts up to 180, a 75 x 25 button.
+TEST(StatistikAnordnen, WorkedExampleAt96Dpi) {
+  const auto L = haupt::StatistikAnordnen({96, 16, 10, 30, 50, 180, 75, 25, false, true});
+  // Table: 10 + 10 + 8 + 30 + 8 + 50 + 8 = 124 is where the 200-pixel bars start.
+  EXPECT_EQ(L.Balken[0], (haupt::Rechteck{124, 56, 200, 16}));
+  EXPECT_EQ(L.Anzahl[5], (haupt::Rechteck{28, 156, 30, 16}));
+  EXPECT_EQ(L.Mittelwert, (haupt::Rechteck{10, 182, 314, 16}));
+  EXPECT_EQ(L.Urteil, (haupt::Rechteck{10, 222, 314, 16}));
+  EXPECT_EQ(L.Button, (haupt::Rechteck{249, 248, 75, 25}));
+  EXPECT_EQ(L.ClientWidth, 334);
+  EXPECT_EQ(L.ClientHeight, 283);
+}
+
+TEST(StatistikAnordnen, RowsNeverOverlapAndEverythingFitsAtEveryDpi) {
+  for (int Dpi : {96, 120, 144, 192}) {
+    for (bool MitUrteil : {false, true}) {
+      const int Zeile = haupt::Skaliert(16, Dpi);
+      const auto L = haupt::StatistikAnordnen({Dpi, Zeile, haupt::Skaliert(10, Dpi), haupt::Skaliert(30, Dpi),
+                                               haupt::Skaliert(50, Dpi), haupt::Skaliert(400, Dpi),
+                                               haupt::Skaliert(75, Dpi), haupt::Skaliert(25, Dpi), false, MitUrteil});
+      std::vector<haupt::Rechteck> Zeilen = {L.Wuerfe, L.Wuerfel};
+      for (const auto& R : L.Balken) Zeilen.push_back(R);
+      Zeilen.push_back(L.Mittelwert);
+      Zeilen.push_back(L.Test);
+      if (MitUrteil) Zeilen.push_back(L.Urteil);
+      Zeilen.push_back(L.Button);
+      for (std::size_t i = 1; i < Zeilen.size(); ++i) {
+        EXPECT_GE(Zeilen[i].Top, Zeilen[i - 1].Top + Zeilen[i - 1].Height) << Dpi << " dpi, row " << i;
+      }
+      for (const auto& R : Zeilen) EXPECT_LE(R.Left + R.Width, L.ClientWidth) << Dpi << " dpi";
+      EXPECT_GT(L.ClientHeight, L.Button.Top + L.Button.Height) << Dpi << " dpi";
+      EXPECT_EQ(L.Mittelwert.Width, haupt::Skaliert(400, Dpi)) << "the widest text sets the width";
+    }
+  }
+}
+
+TEST(StatistikAnordnen, WithoutRollsOnlyTheNoteAndTheButton) {
+  const auto L = haupt::StatistikAnordnen({96, 16, 0, 0, 0, 100, 75, 25, true, false});
+  EXPECT_EQ(L.Hinweis, (haupt::Rechteck{10, 10, 100, 16}));
+  EXPECT_EQ(L.Button, (haupt::Rechteck{35, 36, 75, 25}));
+  EXPECT_EQ(L.ClientWidth, 120);
+  EXPECT_EQ(L.ClientHeight, 71);
 }
 
 }  // namespace
