@@ -11,31 +11,18 @@ namespace {
 
 using testhilfen::ReadBytes;
 using testhilfen::ScratchDir;
+using testhilfen::FileNames;
 using testhilfen::WriteBytes;
 
 constexpr wchar_t Log[] = L"Gewürfelt wurde:\r1.: 3\r2.: 6 1 4\r";
 const std::string LogBytes = "\xEF\xBB\xBFGew\xC3\xBCrfelt wurde:\r\n1.: 3\r\n2.: 6 1 4\r\n";
-
-// The names in a folder, so a leftover new file shows.
-std::vector<std::wstring> Inhalt(const std::wstring& AOrdner) {
-  std::vector<std::wstring> Namen;
-  WIN32_FIND_DATAW Gefunden;
-  HANDLE Suche = FindFirstFileW((AOrdner + L"*").c_str(), &Gefunden);
-  if (Suche == INVALID_HANDLE_VALUE) return Namen;
-  do {
-    const std::wstring Name = Gefunden.cFileName;
-    if (Name != L"." && Name != L"..") Namen.push_back(Name);
-  } while (FindNextFileW(Suche, &Gefunden));
-  FindClose(Suche);
-  return Namen;
-}
 
 TEST(SicherSpeichern, WritesTheExactBytesAndLeavesNothingElse) {
   ScratchDir Ordner(L"speichern");
   const std::wstring Ziel = Ordner.Path() + L"Dadomat 2026-12-15.txt";
   EXPECT_EQ(haupt::SicherSpeichern(Ziel, Log), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(ReadBytes(Ziel), LogBytes);
-  EXPECT_EQ(Inhalt(Ordner.Path()), std::vector<std::wstring>{L"Dadomat 2026-12-15.txt"});
+  EXPECT_EQ(FileNames(Ordner.Path()), std::vector<std::wstring>{L"Dadomat 2026-12-15.txt"});
 }
 
 TEST(SicherSpeichern, ReplacesAnExistingFile) {
@@ -44,7 +31,7 @@ TEST(SicherSpeichern, ReplacesAnExistingFile) {
   ASSERT_TRUE(WriteBytes(Ziel, std::string(100000, 'x')));
   EXPECT_EQ(haupt::SicherSpeichern(Ziel, Log), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(ReadBytes(Ziel), LogBytes);
-  EXPECT_EQ(Inhalt(Ordner.Path()).size(), 1u);
+  EXPECT_EQ(FileNames(Ordner.Path()).size(), 1u);
 }
 
 TEST(SicherSpeichern, AReadOnlyTargetStaysAsItWas) {
@@ -55,7 +42,7 @@ TEST(SicherSpeichern, AReadOnlyTargetStaysAsItWas) {
   const DWORD Fehler = haupt::SicherSpeichern(Ziel, Log);
   EXPECT_EQ(Fehler, static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(ReadBytes(Ziel), "alt");
-  EXPECT_EQ(Inhalt(Ordner.Path()), std::vector<std::wstring>{L"schreibgeschuetzt.txt"});
+  EXPECT_EQ(FileNames(Ordner.Path()), std::vector<std::wstring>{L"schreibgeschuetzt.txt"});
   EXPECT_FALSE(haupt::Systemmeldung(Fehler).empty());
   SetFileAttributesW(Ziel.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
@@ -69,7 +56,7 @@ TEST(SicherSpeichern, AFolderThatIsGoneIsAnError) {
   const std::wstring Meldung = haupt::Systemmeldung(Fehler);
   EXPECT_FALSE(Meldung.empty());
   EXPECT_NE(Meldung.back(), L'\n');
-  EXPECT_TRUE(Inhalt(Ordner.Path()).empty());
+  EXPECT_TRUE(FileNames(Ordner.Path()).empty());
 }
 
 TEST(SicherSpeichern, AFullPathLongerThanMaxPath) {

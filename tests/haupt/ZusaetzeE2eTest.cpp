@@ -2,6 +2,7 @@
 // the system's Save As dialog is answered, and what lands on disk and what the dialog shows
 // are compared with the result area as the test reads it.
 #include "e2e/Treiber.h"
+#include "utils/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -9,8 +10,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,26 +24,7 @@ constexpr int DateinameCombo = 0x47C;
 constexpr int DateinameEdit = 0x480;
 constexpr wchar_t Ordnerschluessel[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
-std::string DateiLesen(const std::wstring& APfad) {
-  std::ifstream Datei(APfad.c_str(), std::ios::binary);
-  std::ostringstream Inhalt;
-  Inhalt << Datei.rdbuf();
-  return Inhalt.str();
-}
-
 bool DateiDa(const std::wstring& APfad) { return GetFileAttributesW(APfad.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-std::vector<std::wstring> Ordnerinhalt(const std::wstring& AOrdner) {
-  std::vector<std::wstring> Namen;
-  WIN32_FIND_DATAW Gefunden;
-  HANDLE Suche = FindFirstFileW((AOrdner + L"\\*").c_str(), &Gefunden);
-  if (Suche == INVALID_HANDLE_VALUE) return Namen;
-  do {
-    if (std::wstring(Gefunden.cFileName) != L"." && std::wstring(Gefunden.cFileName) != L"..") Namen.push_back(Gefunden.cFileName);
-  } while (FindNextFileW(Suche, &Gefunden));
-  FindClose(Suche);
-  return Namen;
-}
 
 std::wstring HeutigerName() {
   SYSTEMTIME Heute{};
@@ -199,7 +179,7 @@ TEST_F(Zusaetze, SaveWritesTheLogAsTheResultAreaShowsIt) {
   Bestaetigen(Dialog, Ziel);
   ASSERT_TRUE(Zu(Dialog));
   ASSERT_TRUE(WaitUntil([&] { return DateiDa(Ziel); }));
-  EXPECT_TRUE(DateiLesen(Ziel) == ErwarteteBytes(Lines())) << DateiLesen(Ziel);
+  EXPECT_TRUE(testhilfen::ReadBytes(Ziel) == ErwarteteBytes(Lines())) << testhilfen::ReadBytes(Ziel);
   EXPECT_EQ(Lines().size(), 5u) << "the log stays as it is";
   EXPECT_TRUE(FokusImErgebnis());
 
@@ -225,7 +205,7 @@ TEST_F(Zusaetze, WithTheFocusOnAButtonCtrlSOpensTheDialogAndCancelDoesNothing) {
   ASSERT_TRUE(Zu(Dialog));
   EXPECT_TRUE(FokusImErgebnis());
   EXPECT_EQ(Lines().size(), 2u);
-  EXPECT_TRUE(Ordnerinhalt(Dir.Path()).empty());
+  EXPECT_TRUE(testhilfen::FileNames(Dir.Path()).empty());
 }
 
 TEST_F(Zusaetze, OverwriteOnlyAfterTheQuestionIsAnsweredYes) {
@@ -238,7 +218,7 @@ TEST_F(Zusaetze, OverwriteOnlyAfterTheQuestionIsAnsweredYes) {
   auto Frage = Meldung(Dialog);
   ASSERT_TRUE(Frage) << "no overwrite question";
   ASSERT_TRUE(Druecken(*Frage, IDNO));
-  EXPECT_EQ(DateiLesen(Ziel), "alt");
+  EXPECT_EQ(testhilfen::ReadBytes(Ziel), "alt");
   ASSERT_TRUE(IsWindowVisible(Dialog)) << "No goes back to the dialog";
   ASSERT_TRUE(BringToFront(Dialog));
   Bestaetigen(Dialog, Ziel);
@@ -246,8 +226,8 @@ TEST_F(Zusaetze, OverwriteOnlyAfterTheQuestionIsAnsweredYes) {
   ASSERT_TRUE(Frage);
   ASSERT_TRUE(Druecken(*Frage, IDYES));
   ASSERT_TRUE(Zu(Dialog));
-  EXPECT_TRUE(WaitUntil([&] { return DateiLesen(Ziel) == ErwarteteBytes(Lines()); }));
-  EXPECT_EQ(Ordnerinhalt(Dir.Path()), std::vector<std::wstring>{L"alt.txt"});
+  EXPECT_TRUE(WaitUntil([&] { return testhilfen::ReadBytes(Ziel) == ErwarteteBytes(Lines()); }));
+  EXPECT_EQ(testhilfen::FileNames(Dir.Path()), std::vector<std::wstring>{L"alt.txt"});
 }
 
 TEST_F(Zusaetze, AReadOnlyTargetGivesTheErrorBoxAndStaysAsItWas) {
@@ -277,8 +257,8 @@ TEST_F(Zusaetze, AReadOnlyTargetGivesTheErrorBoxAndStaysAsItWas) {
   EXPECT_EQ(Box->Text, L"Die Datei '" + Ziel + L"' konnte nicht gespeichert werden.\r\n" + Systemtext);
   SaveWindowPicture(Box->Window, L"artefacts\\speichern-fehler.bmp");
   ASSERT_TRUE(PressOk(*Box));
-  EXPECT_EQ(DateiLesen(Ziel), "alt");
-  EXPECT_EQ(Ordnerinhalt(Dir.Path()), std::vector<std::wstring>{L"gesperrt.txt"});
+  EXPECT_EQ(testhilfen::ReadBytes(Ziel), "alt");
+  EXPECT_EQ(testhilfen::FileNames(Dir.Path()), std::vector<std::wstring>{L"gesperrt.txt"});
   EXPECT_EQ(Lines().size(), 2u);
   EXPECT_TRUE(FokusImErgebnis());
   SetFileAttributesW(Ziel.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -318,7 +298,7 @@ TEST_F(Zusaetze, TheFirstSaveProposesTheDocumentsFolder) {
   PressKey(VK_RETURN);
   ASSERT_TRUE(Zu(Dialog));
   EXPECT_TRUE(WaitUntil([&] { return DateiDa(Dokumente.File(HeutigerName())); }))
-      << "not in " << Utf8(Pfad) << "; there: " << Ordnerinhalt(Pfad).size();
+      << "not in " << Utf8(Pfad) << "; there: " << testhilfen::FileNames(Pfad).size();
 }
 
 TEST_F(Zusaetze, StatisticsOfTheCurrentLog) {
