@@ -11,6 +11,7 @@
 #include "komponenten/RichEdit.h"
 #include "komponenten/StatusBar.h"
 
+#include <array>
 #include <string>
 
 class THintergrundForm;
@@ -101,10 +102,18 @@ public:
   void PuAllesMarkierenClick(TObject* Sender);
   void PuKopierenClick(TObject* Sender);
 
-  // The result log's counts; the control is never asked for them.
+  // The result log's counts, kept here: the control would count wrapped screen lines.
   const haupt::LogModel& Log() const { return FLog; }
 
 private:
+  // The five roll buttons and the five radio items of the dice menu, each in the order of its
+  // Tag, the number of dice.
+  std::array<TButton*, 5> Wuerfelschalter() { return {&Button1, &Button2, &Button3, &Button4, &Button5}; }
+  std::array<TMenuItem*, 5> Wuerfeleintraege() {
+    return {&MenuWuerfel1Wuerfel, &MenuWuerfel2Wuerfel, &MenuWuerfel3Wuerfel, &MenuWuerfel4Wuerfel,
+            &MenuWuerfel5Wuerfel};
+  }
+
   void Einrichten();
   void KopfzeileSchreiben();
   void SeedGenerator();

@@ -74,10 +74,7 @@ void TForm1::SchriftartZuweisen() {
       Control->SetColor(AktuelleFarbe);
       Control->Font.Assign(*AktuelleSchrift);
     } else if (auto* Button = dynamic_cast<TButton*>(Component)) {
-      // Buttons keep their own text colour and character set on the usual button face.
-      Button->Font.SetName(AktuelleSchrift->Name());
-      Button->Font.SetSize(AktuelleSchrift->Size());
-      Button->Font.SetStyle(AktuelleSchrift->Style());
+      Button->AssignFontFace(*AktuelleSchrift);
     }
   }
   SchalterEinrichten();
@@ -155,10 +152,11 @@ void TForm1::SchalterEinrichten() {
   const haupt::SchalterLage L =
       haupt::SchalterBerechnen({ClientWidth(), ClientHeight(), Button1.Height(), StatusBar1.Height(), Dpi});
   Memo1.SetBounds(L.Memo.Left, L.Memo.Top, L.Memo.Width, L.Memo.Height);
-  TButton* const Buttons[] = {&Button1, &Button2, &Button3, &Button4, &Button5};
-  for (int i = 0; i < haupt::ButtonAnzahl; ++i) {
+  const auto Schalter = Wuerfelschalter();
+  static_assert(std::tuple_size_v<decltype(Schalter)> == haupt::ButtonAnzahl);
+  for (std::size_t i = 0; i < Schalter.size(); ++i) {
     const haupt::Rechteck& B = L.Buttons[i];
-    Buttons[i]->SetBounds(B.Left, B.Top, B.Width, Buttons[i]->Height());
+    Schalter[i]->SetBounds(B.Left, B.Top, B.Width, Schalter[i]->Height());
   }
   // The panel spans the bar, so its centred text is centred in the window.
   StatusBar1.SetPanelWidth(StatusBar1.Width());

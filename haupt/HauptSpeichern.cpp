@@ -3,6 +3,7 @@
 
 #include "haupt/Haupt.h"
 #include "haupt/Speichern.h"
+#include "komponenten/Handles.h"
 #include "utils/KsDateienText.h"
 
 #include <commdlg.h>
@@ -19,7 +20,7 @@ public:
   NeueDatei(const NeueDatei&) = delete;
   NeueDatei& operator=(const NeueDatei&) = delete;
   ~NeueDatei() {
-    Schliessen();
+    FDatei.reset();
     if (!FPfad.empty()) DeleteFileW(FPfad.c_str());
   }
 
@@ -29,8 +30,8 @@ public:
     for (;;) {
       const std::wstring Pfad = haupt::FuerLangePfade(AOrdner + L"~Dadomat-" + std::to_wstring(GetCurrentProcessId()) +
                                                       L"-" + std::to_wstring(++Zaehler) + L".tmp");
-      FHandle = CreateFileW(Pfad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (FHandle != INVALID_HANDLE_VALUE) {
+      FDatei.reset(CreateFileW(Pfad.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (FDatei) {
         FPfad = Pfad;
         return ERROR_SUCCESS;
       }
@@ -42,7 +43,7 @@ public:
   DWORD Schreiben(std::string_view ABytes) {
     while (!ABytes.empty()) {
       DWORD Geschrieben = 0;
-      if (!WriteFile(FHandle, ABytes.data(), static_cast<DWORD>(ABytes.size()), &Geschrieben, nullptr)) {
+      if (!WriteFile(FDatei.get(), ABytes.data(), static_cast<DWORD>(ABytes.size()), &Geschrieben, nullptr)) {
         return GetLastError();
       }
       ABytes.remove_prefix(Geschrieben);
@@ -51,10 +52,11 @@ public:
   }
 
   // Flushed and closed before the move: a file still open for writing may not be renamed, and
-  // the target must never name a file whose bytes are not yet on the disk.
+  // the target must never name a file whose bytes are not yet on the disk. The close is done
+  // here rather than by the owner, because its failure counts too.
   DWORD Abschliessen() {
-    if (!FlushFileBuffers(FHandle)) return GetLastError();
-    if (!Schliessen()) return GetLastError();
+    if (!FlushFileBuffers(FDatei.get())) return GetLastError();
+    if (!CloseHandle(FDatei.release())) return GetLastError();
     return ERROR_SUCCESS;
   }
 
@@ -67,12 +69,7 @@ public:
   }
 
 private:
-  bool Schliessen() {
-    if (FHandle == INVALID_HANDLE_VALUE) return true;
-    return CloseHandle(std::exchange(FHandle, INVALID_HANDLE_VALUE)) != FALSE;
-  }
-
-  HANDLE FHandle = INVALID_HANDLE_VALUE;
+  UniqueFileHandle FDatei;
   std::wstring FPfad;
 };
 

@@ -2,14 +2,17 @@
 // What the statistics dialog shows, window-free so it is tested on the host: the face counts'
 // texts in German number format, the chi-square test against equal chances, and the scale of
 // the bars.
-#include "haupt/HauptLayout.h"
 #include "haupt/Wuerfel.h"
+#include "utils/Geometrie.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace haupt {
+
+using geometrie::Rechteck;
+using geometrie::Skaliert;
 
 // The regularised upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a), for a > 0, x >= 0.
 double ObereGammaRegularisiert(double a, double x);

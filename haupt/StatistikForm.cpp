@@ -1,6 +1,7 @@
 #include "haupt/StatistikForm.h"
 
 #include "haupt/Haupt.h"
+#include "komponenten/Handles.h"
 #include "utils/KsMessen.h"
 
 #include <algorithm>
@@ -13,14 +14,24 @@ void DialogSchriftSetzen(TFont& AFont) {
   NONCLIENTMETRICSW Metriken{};
   Metriken.cbSize = sizeof Metriken;
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metriken, &Metriken, 0)) return;
-  HDC Bildschirm = GetDC(nullptr);
-  const int SystemDpi = Bildschirm ? GetDeviceCaps(Bildschirm, LOGPIXELSY) : 96;
-  if (Bildschirm) ReleaseDC(nullptr, Bildschirm);
+  const UniqueScreenDc Bildschirm(GetDC(nullptr));
+  const int SystemDpi = Bildschirm ? GetDeviceCaps(Bildschirm.get(), LOGPIXELSY) : 96;
   AFont.SetLogFont(Metriken.lfMessageFont, SystemDpi > 0 ? SystemDpi : 96);
   AFont.SetColor(clBtnText);
 }
 
 void Setzen(TLabel& ALabel, const haupt::Rechteck& R) { ALabel.SetBounds(R.Left, R.Top, R.Width, R.Height); }
+
+// BeginPaint and its EndPaint, on every way out.
+struct Malen {
+  explicit Malen(HWND AFenster) : Fenster(AFenster), Dc(BeginPaint(AFenster, &Daten)) {}
+  ~Malen() { EndPaint(Fenster, &Daten); }
+  Malen(const Malen&) = delete;
+  Malen& operator=(const Malen&) = delete;
+  HWND Fenster;
+  PAINTSTRUCT Daten{};
+  HDC Dc;
+};
 
 void FlaecheFuellen(HDC ADc, const RECT& ARechteck, int AFarbe) { FillRect(ADc, &ARechteck, GetSysColorBrush(AFarbe)); }
 
@@ -121,8 +132,8 @@ void TStatistikForm::FormResize(TObject*) {
 // Each bar: a frame in the window text colour around the window colour, the share filled in
 // the highlight colour, and a mark at one sixth reaching above and below the bar.
 void TStatistikForm::WMPaint(TMessage&) {
-  PAINTSTRUCT Paint{};
-  HDC Dc = BeginPaint(Handle(), &Paint);
+  const Malen Paint(Handle());
+  const HDC Dc = Paint.Dc;
   if (FTexte.Leer.empty()) {
     const int Dpi = this->Dpi();
     const int Rand = std::max(1, haupt::Skaliert(1, Dpi));
@@ -143,7 +154,6 @@ void TStatistikForm::WMPaint(TMessage&) {
       FlaecheFuellen(Dc, Marke, COLOR_WINDOWTEXT);
     }
   }
-  EndPaint(Handle(), &Paint);
 }
 
 void TForm1::MenuWuerfelStatistikClick(TObject*) {

@@ -21,13 +21,6 @@ GetDpiForWindowFn GetDpiForWindowEntry() {
   return Entry;
 }
 
-int SystemDpi() {
-  HDC Screen = GetDC(nullptr);
-  const int Dpi = Screen ? GetDeviceCaps(Screen, LOGPIXELSY) : 96;
-  if (Screen) ReleaseDC(nullptr, Screen);
-  return Dpi > 0 ? Dpi : 96;
-}
-
 }  // namespace
 
 LRESULT CALLBACK LayerWindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) noexcept {
@@ -306,7 +299,7 @@ int TWinControl::Dpi() const {
     if (auto Entry = GetDpiForWindowEntry()) {
       if (const UINT Dpi = Entry(FHandle)) return static_cast<int>(Dpi);
     }
-    return SystemDpi();
+    return ScreenDpi();
   }
   return 96;
 }

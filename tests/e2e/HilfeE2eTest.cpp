@@ -2,6 +2,8 @@
 // box, the hand-off to the updater (and its error box), and the change history in WordPad.
 // The program runs as a copy in a scratch directory, so the files beside it are the test's.
 #include "e2e/Treiber.h"
+#include "komponenten/Handles.h"
+#include "utils/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
@@ -27,17 +29,7 @@ struct Zeile {
 
 std::wstring FakeViewer() { return WindowsPath(DADOMAT_FAKE_VIEWER); }
 
-std::string ReadBytes(const std::wstring& APath) {
-  HANDLE File = CreateFileW(APath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (File == INVALID_HANDLE_VALUE) return {};
-  std::string Bytes;
-  char Buffer[4096];
-  DWORD Got = 0;
-  while (ReadFile(File, Buffer, sizeof Buffer, &Got, nullptr) && Got > 0) Bytes.append(Buffer, Got);
-  CloseHandle(File);
-  return Bytes;
-}
+using testhilfen::ReadBytes;
 
 std::wstring FromUtf8(const std::string& ABytes) {
   std::wstring Text(ABytes.size(), L'\0');
@@ -103,8 +95,8 @@ Bild Aufnahme(HWND AWindow) {
   B.Breite = R.right - R.left;
   B.Hoehe = R.bottom - R.top;
   if (B.Breite <= 0 || B.Hoehe <= 0) return {};
-  HDC Screen = GetDC(nullptr);
-  HDC Memory = CreateCompatibleDC(Screen);
+  const UniqueScreenDc Screen(GetDC(nullptr));
+  const UniqueMemoryDc Memory(CreateCompatibleDC(Screen.get()));
   BITMAPINFO Info{};
   Info.bmiHeader.biSize = sizeof Info.bmiHeader;
   Info.bmiHeader.biWidth = B.Breite;
@@ -112,17 +104,14 @@ Bild Aufnahme(HWND AWindow) {
   Info.bmiHeader.biPlanes = 1;
   Info.bmiHeader.biBitCount = 32;
   void* Bits = nullptr;
-  HBITMAP Bitmap = CreateDIBSection(Screen, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  const UniqueHbitmap Bitmap(CreateDIBSection(Screen.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
   if (Bitmap) {
-    HGDIOBJ Old = SelectObject(Memory, Bitmap);
-    BitBlt(Memory, 0, 0, B.Breite, B.Hoehe, Screen, R.left, R.top, SRCCOPY);
-    SelectObject(Memory, Old);
+    HGDIOBJ Old = SelectObject(Memory.get(), Bitmap.get());
+    BitBlt(Memory.get(), 0, 0, B.Breite, B.Hoehe, Screen.get(), R.left, R.top, SRCCOPY);
+    SelectObject(Memory.get(), Old);
     const auto* P = static_cast<const DWORD*>(Bits);
     for (int i = 0; i < B.Breite * B.Hoehe; ++i) B.Punkte.push_back(P[i] & 0xFFFFFF);
-    DeleteObject(Bitmap);
   }
-  DeleteDC(Memory);
-  ReleaseDC(nullptr, Screen);
   return B;
 }
 
@@ -376,10 +365,9 @@ TEST_F(Hilfe, HistoryOpensInTheSystemsWordPad) {
   DWORD ViewerId = 0;
   GetWindowThreadProcessId(Viewer, &ViewerId);
   PostMessageW(Viewer, WM_CLOSE, 0, 0);
-  HANDLE ViewerProcess = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ViewerId);
-  if (ViewerProcess) {
-    if (WaitForSingleObject(ViewerProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(ViewerProcess, 1);
-    CloseHandle(ViewerProcess);
+  const UniqueKernelHandle ViewerProcess(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ViewerId));
+  if (ViewerProcess && WaitForSingleObject(ViewerProcess.get(), 10000) != WAIT_OBJECT_0) {
+    TerminateProcess(ViewerProcess.get(), 1);
   }
   std::printf("viewer title: %ls\n", Title.c_str());
 }
@@ -389,7 +377,7 @@ TEST_F(Hilfe, HistoryOpensInTheSystemsWordPad) {
 TEST_F(Hilfe, HistoryActivatesTheOpenViewerInsteadOfStartingAnother) {
   Beside(L"History.txt");
   const std::wstring Event = L"DadomatHilfeE2e" + std::to_wstring(GetCurrentProcessId());
-  HANDLE Release = CreateEventW(nullptr, TRUE, FALSE, Event.c_str());
+  const UniqueKernelHandle Release(CreateEventW(nullptr, TRUE, FALSE, Event.c_str()));
   ASSERT_TRUE(Release);
   Process Viewer;
   ASSERT_TRUE(Viewer.Start(StartOptions{Dir.Path(),
@@ -404,9 +392,8 @@ TEST_F(Hilfe, HistoryActivatesTheOpenViewerInsteadOfStartingAnother) {
 
   Command({VK_DOWN, VK_DOWN, VK_RETURN});
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Window; })) << "the viewer was not brought forward";
-  SetEvent(Release);
+  SetEvent(Release.get());
   EXPECT_TRUE(Viewer.WaitForExit().has_value());
-  CloseHandle(Release);
   EXPECT_EQ(Count(FromUtf8(ReadBytes(Log)), L"cmd="), 1u) << "another viewer was started";
   EXPECT_EQ(FindWindowW(nullptr, L"History.txt - Wine Wordpad"), nullptr) << "WordPad was started";
 }

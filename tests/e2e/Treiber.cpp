@@ -130,19 +130,14 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() { RemoveTree(FPath); }
 
 bool WriteFileBytes(const std::wstring& APath, const void* AData, std::size_t ASize) {
-  HANDLE File = CreateFileW(APath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (File == INVALID_HANDLE_VALUE) return false;
+  const UniqueFileHandle File(
+      CreateFileW(APath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!File) return false;
   DWORD Written = 0;
-  const BOOL Ok = WriteFile(File, AData, static_cast<DWORD>(ASize), &Written, nullptr);
-  CloseHandle(File);
-  return Ok && Written == ASize;
+  return WriteFile(File.get(), AData, static_cast<DWORD>(ASize), &Written, nullptr) && Written == ASize;
 }
 
-Process::~Process() {
-  Kill();
-  if (FInfo.hProcess) CloseHandle(FInfo.hProcess);
-  if (FInfo.hThread) CloseHandle(FInfo.hThread);
-}
+Process::~Process() { Kill(); }
 
 bool Process::Start(const StartOptions& AOptions) {
   const std::wstring Program = AOptions.Program.empty() ? ProgramPath() : AOptions.Program;
@@ -166,9 +161,16 @@ bool Process::Start(const StartOptions& AOptions) {
   if (!AOptions.Arguments.empty()) CommandLine += L' ' + AOptions.Arguments;
   STARTUPINFOW Startup{};
   Startup.cb = sizeof Startup;
-  return CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        Environment.data(), AOptions.WorkDir.empty() ? nullptr : AOptions.WorkDir.c_str(), &Startup,
-                        &FInfo);
+  PROCESS_INFORMATION Info{};
+  if (!CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                      Environment.data(), AOptions.WorkDir.empty() ? nullptr : AOptions.WorkDir.c_str(), &Startup,
+                      &Info)) {
+    return false;
+  }
+  FProcess.reset(Info.hProcess);
+  FThread.reset(Info.hThread);
+  FId = Info.dwProcessId;
+  return true;
 }
 
 bool Process::Start(const std::wstring& AWorkDir) {
@@ -178,11 +180,11 @@ bool Process::Start(const std::wstring& AWorkDir) {
 }
 
 bool Process::Running() const {
-  return FInfo.hProcess && WaitForSingleObject(FInfo.hProcess, 0) == WAIT_TIMEOUT;
+  return FProcess && WaitForSingleObject(FProcess.get(), 0) == WAIT_TIMEOUT;
 }
 
 std::vector<HWND> Process::TopLevelWindows() const {
-  EnumData Data{FInfo.dwProcessId, {}};
+  EnumData Data{FId, {}};
   EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&Data));
   return Data.Windows;
 }
@@ -204,17 +206,17 @@ HWND Process::WaitForWindow(const std::wstring& ATitle, Millis ATimeout) {
 }
 
 std::optional<DWORD> Process::WaitForExit(Millis ATimeout) {
-  if (!FInfo.hProcess) return std::nullopt;
+  if (!FProcess) return std::nullopt;
   if (!WaitUntil([&] { return !Running(); }, ATimeout)) return std::nullopt;
   DWORD Code = 0;
-  GetExitCodeProcess(FInfo.hProcess, &Code);
+  GetExitCodeProcess(FProcess.get(), &Code);
   return Code;
 }
 
 void Process::Kill() {
   if (Running()) {
-    TerminateProcess(FInfo.hProcess, 255);
-    WaitForSingleObject(FInfo.hProcess, 5000);
+    TerminateProcess(FProcess.get(), 255);
+    WaitForSingleObject(FProcess.get(), 5000);
   }
 }
 
@@ -381,49 +383,42 @@ bool SaveWindowPicture(HWND AWindow, const std::wstring& APath) {
   RECT R{};
   GetWindowRect(AWindow, &R);
   const int W = R.right - R.left, H = R.bottom - R.top;
-  HDC Screen = GetDC(nullptr);
-  HDC Memory = CreateCompatibleDC(Screen);
+  const UniqueScreenDc Screen(GetDC(nullptr));
+  const UniqueMemoryDc Memory(CreateCompatibleDC(Screen.get()));
   BITMAPINFO Info{};
   Info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, H, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   void* Bits = nullptr;
-  HBITMAP Picture = CreateDIBSection(Screen, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-  bool Ok = false;
-  if (Picture) {
-    HGDIOBJ Before = SelectObject(Memory, Picture);
-    BitBlt(Memory, 0, 0, W, H, Screen, R.left, R.top, SRCCOPY);
-    GdiFlush();
-    const DWORD Row = static_cast<DWORD>((W * 3 + 3) & ~3);
-    BITMAPFILEHEADER File{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-    File.bfSize = File.bfOffBits + Row * static_cast<DWORD>(H);
-    std::string Bytes(reinterpret_cast<const char*>(&File), sizeof File);
-    Bytes.append(reinterpret_cast<const char*>(&Info.bmiHeader), sizeof Info.bmiHeader);
-    Bytes.append(static_cast<const char*>(Bits), Row * static_cast<std::size_t>(H));
-    Ok = WriteFileBytes(APath, Bytes.data(), Bytes.size());
-    SelectObject(Memory, Before);
-    DeleteObject(Picture);
-  }
-  DeleteDC(Memory);
-  ReleaseDC(nullptr, Screen);
-  return Ok;
+  const UniqueHbitmap Picture(CreateDIBSection(Screen.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
+  if (!Picture) return false;
+  const HGDIOBJ Before = SelectObject(Memory.get(), Picture.get());
+  BitBlt(Memory.get(), 0, 0, W, H, Screen.get(), R.left, R.top, SRCCOPY);
+  GdiFlush();
+  // The picture must not be selected into the DC when its owner deletes it.
+  SelectObject(Memory.get(), Before);
+  const DWORD Row = static_cast<DWORD>((W * 3 + 3) & ~3);
+  BITMAPFILEHEADER File{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+  File.bfSize = File.bfOffBits + Row * static_cast<DWORD>(H);
+  std::string Bytes(reinterpret_cast<const char*>(&File), sizeof File);
+  Bytes.append(reinterpret_cast<const char*>(&Info.bmiHeader), sizeof Info.bmiHeader);
+  Bytes.append(static_cast<const char*>(Bits), Row * static_cast<std::size_t>(H));
+  return WriteFileBytes(APath, Bytes.data(), Bytes.size());
 }
 
 bool SetDpiForNewStarts(DWORD ADpi) {
-  HKEY Key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &Key,
+  UniqueHkey Key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, Key.put(),
                       nullptr) != ERROR_SUCCESS) {
     return false;
   }
-  const bool Ok = RegSetValueExW(Key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&ADpi), sizeof ADpi) ==
-                  ERROR_SUCCESS;
-  RegCloseKey(Key);
-  return Ok;
+  return RegSetValueExW(Key.get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&ADpi), sizeof ADpi) ==
+         ERROR_SUCCESS;
 }
 
 bool SaveScreenshot(const std::wstring& APath) {
   const int Width = GetSystemMetrics(SM_CXSCREEN);
   const int Height = GetSystemMetrics(SM_CYSCREEN);
-  HDC Screen = GetDC(nullptr);
-  HDC Memory = CreateCompatibleDC(Screen);
+  const UniqueScreenDc Screen(GetDC(nullptr));
+  const UniqueMemoryDc Memory(CreateCompatibleDC(Screen.get()));
   BITMAPINFO Info{};
   Info.bmiHeader.biSize = sizeof Info.bmiHeader;
   Info.bmiHeader.biWidth = Width;
@@ -431,12 +426,12 @@ bool SaveScreenshot(const std::wstring& APath) {
   Info.bmiHeader.biPlanes = 1;
   Info.bmiHeader.biBitCount = 32;
   void* Bits = nullptr;
-  HBITMAP Bitmap = CreateDIBSection(Screen, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  const UniqueHbitmap Bitmap(CreateDIBSection(Screen.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
   bool Ok = false;
   if (Bitmap) {
-    HGDIOBJ Old = SelectObject(Memory, Bitmap);
-    BitBlt(Memory, 0, 0, Width, Height, Screen, 0, 0, SRCCOPY);
-    SelectObject(Memory, Old);
+    HGDIOBJ Old = SelectObject(Memory.get(), Bitmap.get());
+    BitBlt(Memory.get(), 0, 0, Width, Height, Screen.get(), 0, 0, SRCCOPY);
+    SelectObject(Memory.get(), Old);
     const DWORD Size = static_cast<DWORD>(Width) * static_cast<DWORD>(Height) * 4;
     BITMAPFILEHEADER File{};
     File.bfType = 0x4D42;  // "BM"
@@ -446,10 +441,7 @@ bool SaveScreenshot(const std::wstring& APath) {
     Bytes.append(reinterpret_cast<const char*>(&Info.bmiHeader), sizeof Info.bmiHeader);
     Bytes.append(static_cast<const char*>(Bits), Size);
     Ok = WriteFileBytes(APath, Bytes.data(), Bytes.size());
-    DeleteObject(Bitmap);
   }
-  DeleteDC(Memory);
-  ReleaseDC(nullptr, Screen);
   return Ok;
 }
 

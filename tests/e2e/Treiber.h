@@ -4,6 +4,8 @@
 // Every wait has a bound and polls a condition; none sleeps a fixed time and hopes.
 #include <windows.h>
 
+#include "komponenten/Handles.h"
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -64,8 +66,8 @@ public:
   bool Start(const StartOptions& AOptions);
   // Started in AWorkDir with the test's own environment.
   bool Start(const std::wstring& AWorkDir);
-  DWORD Id() const { return FInfo.dwProcessId; }
-  HANDLE Handle() const { return FInfo.hProcess; }
+  DWORD Id() const { return FId; }
+  HANDLE Handle() const { return FProcess.get(); }
   bool Running() const;
 
   // The process's visible top-level window with this exact title, waited for.
@@ -78,7 +80,9 @@ public:
   void Kill();
 
 private:
-  PROCESS_INFORMATION FInfo{};
+  UniqueKernelHandle FProcess;
+  UniqueKernelHandle FThread;
+  DWORD FId = 0;
 };
 
 // Makes the window the foreground window and waits until it is.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/Treiber.h"
+#include "komponenten/Handles.h"
 
 namespace {
 
@@ -59,20 +60,18 @@ std::optional<DWORD> Dword(const wchar_t* Name) {
 }
 
 void Setzen(const wchar_t* Name, DWORD Typ, const void* Daten, DWORD Bytes) {
-  HKEY Key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Schluessel, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Key, nullptr),
+  UniqueHkey Key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Schluessel, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, Key.put(), nullptr),
             ERROR_SUCCESS);
-  EXPECT_EQ(RegSetValueExW(Key, Name, 0, Typ, static_cast<const BYTE*>(Daten), Bytes), ERROR_SUCCESS);
-  RegCloseKey(Key);
+  EXPECT_EQ(RegSetValueExW(Key.get(), Name, 0, Typ, static_cast<const BYTE*>(Daten), Bytes), ERROR_SUCCESS);
 }
 
 DWORD AnzahlWerte() {
-  HKEY Key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, Schluessel, 0, KEY_READ, &Key) != ERROR_SUCCESS) return 9999;
+  UniqueHkey Key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, Schluessel, 0, KEY_READ, Key.put()) != ERROR_SUCCESS) return 9999;
   DWORD Anzahl = 0;
-  RegQueryInfoKeyW(Key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &Anzahl, nullptr, nullptr, nullptr,
+  RegQueryInfoKeyW(Key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &Anzahl, nullptr, nullptr, nullptr,
                    nullptr);
-  RegCloseKey(Key);
   return Anzahl;
 }
 

@@ -2,15 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-namespace haupt {
-void PrintTo(const Rechteck& R, std::ostream* os) {
-  *os << "(" << R.Left << ", " << R.Top << ") " << R.Width << " x " << R.Height;
-}
-void PrintTo(const Position& P, std::ostream* os) { *os << "(" << P.Left << ", " << P.Top << ")"; }
-void PrintTo(const Groesse& G, std::ostream* os) { *os << G.Width << " x " << G.Height; }
-}  // namespace haupt
+#include "utils/GeometrieDruck.h"
 
 namespace {
 

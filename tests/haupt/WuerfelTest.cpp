@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "komponenten/LineLimit.h"
+
 #include <array>
 #include <vector>
 
@@ -83,7 +85,7 @@ TEST(LogModel, CaretIsTheStartOfTheNewLineAndLinesAreCounted) {
   EXPECT_EQ(Log.Append(16), 0u);
 }
 
-TEST(LogModel, FitsUpToTheCapacityAndNotOneCharacterMore) {
+TEST(LogCapacity, ALineFitsUpToTheCapacityAndNotOneCharacterMore) {
   const struct {
     std::size_t Length, Line, Capacity;
     bool Fits;
@@ -93,9 +95,7 @@ TEST(LogModel, FitsUpToTheCapacityAndNotOneCharacterMore) {
       {haupt::LogCapacity - 14, 14, haupt::LogCapacity, false},
   };
   for (const auto& c : Cases) {
-    haupt::LogModel Log;
-    Log.Length = c.Length;
-    EXPECT_EQ(Log.Fits(c.Line, c.Capacity), c.Fits) << c.Length << " + " << c.Line << " of " << c.Capacity;
+    EXPECT_EQ(LineFits(c.Length, c.Line, c.Capacity), c.Fits) << c.Length << " + " << c.Line << " of " << c.Capacity;
   }
   EXPECT_GE(haupt::LogCapacity, 16'000'000u);
 }

@@ -267,14 +267,14 @@ TEST_F(Zusaetze, AReadOnlyTargetGivesTheErrorBoxAndStaysAsItWas) {
 // The first save of a run starts in the user's Documents, here pointed at a scratch folder.
 TEST_F(Zusaetze, TheFirstSaveProposesTheDocumentsFolder) {
   ScratchDir Dokumente;
-  HKEY Schluessel = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Ordnerschluessel, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Schluessel,
-                            nullptr),
+  UniqueHkey Schluessel;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Ordnerschluessel, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            Schluessel.put(), nullptr),
             ERROR_SUCCESS);
   wchar_t Alt[MAX_PATH]{};
   DWORD AltBytes = sizeof Alt, Typ = 0;
-  const bool HatteAlt =
-      RegQueryValueExW(Schluessel, L"Personal", nullptr, &Typ, reinterpret_cast<BYTE*>(Alt), &AltBytes) == ERROR_SUCCESS;
+  const bool HatteAlt = RegQueryValueExW(Schluessel.get(), L"Personal", nullptr, &Typ, reinterpret_cast<BYTE*>(Alt),
+                                         &AltBytes) == ERROR_SUCCESS;
   struct Zurueck {
     HKEY Key;
     bool Hatte;
@@ -284,11 +284,10 @@ TEST_F(Zusaetze, TheFirstSaveProposesTheDocumentsFolder) {
     ~Zurueck() {
       if (Hatte) RegSetValueExW(Key, L"Personal", 0, Typ, reinterpret_cast<const BYTE*>(Wert), Bytes);
       else RegDeleteValueW(Key, L"Personal");
-      RegCloseKey(Key);
     }
-  } Wiederherstellen{Schluessel, HatteAlt, Typ, Alt, AltBytes};
+  } Wiederherstellen{Schluessel.get(), HatteAlt, Typ, Alt, AltBytes};
   const std::wstring& Pfad = Dokumente.Path();
-  ASSERT_EQ(RegSetValueExW(Schluessel, L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(Pfad.c_str()),
+  ASSERT_EQ(RegSetValueExW(Schluessel.get(), L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(Pfad.c_str()),
                            static_cast<DWORD>((Pfad.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
   // The program asks for Documents when it first saves, so the running copy sees the new value.

@@ -7,12 +7,7 @@
 #include <set>
 #include <string>
 
-namespace haupt {
-void PrintTo(const Rechteck& R, std::ostream* os) {
-  *os << "(" << R.Left << ", " << R.Top << ") " << R.Width << " x " << R.Height;
-}
-void PrintTo(const Position& P, std::ostream* os) { *os << "(" << P.Left << ", " << P.Top << ")"; }
-}  // namespace haupt
+#include "utils/GeometrieDruck.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/Treiber.h"
+#include "komponenten/Handles.h"
 
 namespace {
 
@@ -15,10 +16,8 @@ bool WriteCloseRequest() {
 }
 
 bool MailboxExists() {
-  HKEY Key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Key) != ERROR_SUCCESS) return false;
-  RegCloseKey(Key);
-  return true;
+  UniqueHkey Key;
+  return RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
 }
 
 int TitledWindows() {

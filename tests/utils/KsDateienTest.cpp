@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "utils/Win32Hilfen.h"
+#include "komponenten/Handles.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(Dateien, RunAndWaitBuildsTheCommandLineAndDirectory) {
 
 TEST_F(Dateien, RunAndWaitGivesUpAfterTheTimeOutAndLeavesTheProgramRunning) {
   const std::wstring Event = L"DadomatTestHold" + std::to_wstring(GetCurrentProcessId());
-  HANDLE Release = CreateEventW(nullptr, TRUE, FALSE, Event.c_str());
+  const UniqueKernelHandle Release(CreateEventW(nullptr, TRUE, FALSE, Event.c_str()));
   ASSERT_TRUE(Release);
   ScopedEnv Hold(L"DADOMAT_FAKE_HOLD", Event);
   DWORD Code = 0;
@@ -127,9 +128,8 @@ TEST_F(Dateien, RunAndWaitGivesUpAfterTheTimeOutAndLeavesTheProgramRunning) {
   // Still running: it records its end only once released.
   ASSERT_TRUE(WaitUntil([&] { return ReadUtf8(Log).find(L"cmd=") != std::wstring::npos; }));
   EXPECT_EQ(ReadUtf8(Log).find(L"\nend"), std::wstring::npos);
-  SetEvent(Release);
+  SetEvent(Release.get());
   EXPECT_TRUE(WaitUntil([&] { return ReadUtf8(Log).find(L"\nend") != std::wstring::npos; }));
-  CloseHandle(Release);
   std::printf("RunAndWait with time-out 0 returned after %lu ms\n", static_cast<unsigned long>(Took));
 }
 
@@ -173,12 +173,11 @@ public:
 
 private:
   static void Set(const std::wstring& Key, const std::wstring& Value) {
-    HKEY Opened = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, Key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &Opened, nullptr),
+    UniqueHkey Opened;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, Key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, Opened.put(), nullptr),
               ERROR_SUCCESS);
-    RegSetValueExW(Opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
+    RegSetValueExW(Opened.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
                    static_cast<DWORD>((Value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(Opened);
   }
   static void Remove() {
     RegDeleteTreeW(HKEY_CLASSES_ROOT, ShellExtension);
