@@ -111,7 +111,7 @@ TEST_F(HauptfensterIntern, TheMenusShowTheirShortcutTexts) {
   }
 }
 
-// The additions sit beside the specified items: Speichern unter between Neu and Beenden, Statistik
+// The additions sit beside the original items: Speichern unter between Neu and Beenden, Statistik
 // below Nochmals würfeln after a separator.
 TEST_F(HauptfensterIntern, TheAddedItemsSitInTheirPlaces) {
   const struct {
