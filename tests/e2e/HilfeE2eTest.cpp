@@ -9,7 +9,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ struct Zeile {
   int Text = 0;
   int Grau = 0;
   bool Hervorgehoben = false;
+  std::map<DWORD, int> Farben;  // the band's ink colours, shown when an item reads wrong
   bool Enabled() const { return Hervorgehoben || Text > 0; }
   bool Greyed() const { return !Hervorgehoben && Text == 0 && Grau > 0; }
 };
@@ -172,7 +175,7 @@ protected:
 
   // Opens the Help menu as a person does, Alt+H, and tells its items from the picture of the
   // open popup: the menu of another process cannot be read under Wine. Each item is a band of
-  // rows with ink; an enabled item has menu-text pixels, a greyed one only grey-text pixels.
+  // rows with ink; an enabled item has menu-text pixels, a greyed one only neutral grey ones.
   // The first item is highlighted when the menu opens by key and counts as enabled.
   std::vector<Zeile> OpenHelpMenu() {
     EXPECT_TRUE(BringToFront(Main));
@@ -193,18 +196,26 @@ protected:
 
   static std::vector<Zeile> Zeilen(const Bild& B) {
     const DWORD Text = AsPixel(GetSysColor(COLOR_MENUTEXT));
-    const DWORD Grau = AsPixel(GetSysColor(COLOR_GRAYTEXT));
+    // A greyed item is drawn in a neutral grey, but not always in the grey-text colour that
+    // this process reads: Wine draws the program's themed menu in 808080 while GetSysColor here
+    // says a6a6a6. So any neutral grey that is neither menu text nor background counts.
+    const auto Grau = [Text](DWORD P) {
+      const DWORD Rot = P >> 16, Gruen = (P >> 8) & 0xFF, Blau = P & 0xFF;
+      return Rot == Gruen && Gruen == Blau && P != Text;
+    };
     std::vector<Zeile> Items;
     bool InBand = false;
     int Gap = 0;
     // The outer frame (one pixel all round) is left out.
     for (int y = 1; y < B.Hoehe - 1; ++y) {
       int T = 0, G = 0, O = 0;
+      std::map<DWORD, int> Farben;
       const DWORD Hintergrund = B.At(1, y);
       for (int x = 1; x < B.Breite - 1; ++x) {
         const DWORD P = B.At(x, y);
+        if (P != Hintergrund) ++Farben[P];
         if (P == Text) ++T;
-        else if (P == Grau) ++G;
+        else if (P != Hintergrund && Grau(P)) ++G;
         else if (P != Hintergrund) ++O;
       }
       if (T + G + O > 0) {
@@ -213,6 +224,7 @@ protected:
         Gap = 0;
         Items.back().Text += T;
         Items.back().Grau += G;
+        for (const auto& [Farbe, N] : Farben) Items.back().Farben[Farbe] += N;
         // The highlight fills the row nearly from edge to edge.
         if (O > B.Breite / 2) Items.back().Hervorgehoben = true;
       } else {
@@ -267,8 +279,16 @@ protected:
 // Expected: one letter per item, "e" enabled, "g" greyed.
 void ExpectItems(const std::vector<Zeile>& AItems, const std::string& AExpected, const char* AWhen) {
   std::string Seen;
-  for (const auto& Z : AItems) Seen += Z.Greyed() ? 'g' : Z.Enabled() ? 'e' : '?';
-  EXPECT_EQ(Seen, AExpected) << AWhen;
+  std::ostringstream Ink;
+  for (const auto& Z : AItems) {
+    Seen += Z.Greyed() ? 'g' : Z.Enabled() ? 'e' : '?';
+    Ink << "\n  item " << Seen.size() << ":" << std::hex;
+    for (const auto& [Farbe, N] : Z.Farben) Ink << ' ' << Farbe << '*' << std::dec << N << std::hex;
+    Ink << std::dec;
+  }
+  EXPECT_EQ(Seen, AExpected) << AWhen << std::hex << "\n  menu text " << AsPixel(GetSysColor(COLOR_MENUTEXT))
+                             << ", grey text " << AsPixel(GetSysColor(COLOR_GRAYTEXT)) << ", shadow "
+                             << AsPixel(GetSysColor(COLOR_BTNSHADOW)) << Ink.str();
 }
 
 TEST_F(Hilfe, ItemsFollowTheFilesBesideTheProgramEachTimeTheMenuOpens) {
