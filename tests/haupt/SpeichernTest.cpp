@@ -47,15 +47,6 @@ TEST(Utf8Stueck, PiecesJoinToTheWholeAtEveryLimit) {
   }
 }
 
-TEST(Utf8Stueck, LoneSurrogatesBecomeReplacementCharacters) {
-  if constexpr (sizeof(wchar_t) != 2) GTEST_SKIP() << "wchar_t holds whole code points on this host";
-  std::wstring Text;
-  Text += static_cast<wchar_t>(0xD800);
-  Text += L'a';
-  Text += static_cast<wchar_t>(0xDC00);
-  EXPECT_EQ(haupt::Utf8Datei(Text), "\xEF\xBB\xBF\xEF\xBF\xBD" "a\xEF\xBF\xBD");
-}
-
 TEST(SpeicherFehlerText, FileOnTheFirstLineSystemMessageOnTheSecond) {
   EXPECT_EQ(haupt::SpeicherFehlerText(L"C:\\Daten\\Wurf.txt", L"Zugriff verweigert.\r\n"),
             L"Die Datei 'C:\\Daten\\Wurf.txt' konnte nicht gespeichert werden.\r\nZugriff verweigert.");

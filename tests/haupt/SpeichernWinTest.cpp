@@ -95,4 +95,14 @@ TEST(SicherSpeichern, AHundredThousandLinesComeOutWhole) {
   EXPECT_TRUE(ReadBytes(Ziel) == Erwartet);
 }
 
+// With 16-bit characters a text may hold half a surrogate pair; it becomes U+FFFD, never a
+// byte sequence that is no UTF-8.
+TEST(SicherSpeichern, LoneSurrogatesBecomeReplacementCharacters) {
+  ScratchDir Ordner(L"speichern");
+  const std::wstring Ziel = Ordner.Path() + L"halb.txt";
+  const wchar_t Text[] = {0xD800, L'a', 0xDC00, 0xD83C, 0xDFB2, L'\r', 0};
+  EXPECT_EQ(haupt::SicherSpeichern(Ziel, Text), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(ReadBytes(Ziel), "\xEF\xBB\xBF\xEF\xBF\xBD" "a\xEF\xBF\xBD\xF0\x9F\x8E\xB2\r\n");
+}
+
 }  // namespace
