@@ -191,14 +191,18 @@ TEST_F(Zusaetze, SaveWritesTheLogAsTheResultAreaShowsIt) {
   EXPECT_TRUE(WaitUntil([&] { return DateiDa(Dir.File(HeutigerName())); }));
 }
 
-TEST_F(Zusaetze, WithTheFocusOnAButtonCtrlSOpensTheDialogAndCancelDoesNothing) {
+// Like Ctrl+N, both keys work with the focus on a button; cancelling the save does nothing.
+TEST_F(Zusaetze, WithTheFocusOnAButtonCtrlSAndCtrlTWorkAndCancelDoesNothing) {
   Wuerfeln({'2'});
-  for (int i = 0; i < 6 && ClassName(FocusedControl(Main)) != L"Button"; ++i) {
-    const HWND Vorher = FocusedControl(Main);
-    PressKey(VK_TAB);
-    WaitUntil([&] { return FocusedControl(Main) != Vorher; }, 3s);
-  }
-  ASSERT_EQ(ClassName(FocusedControl(Main)), L"Button");
+  const auto AufEinenButton = [&] {
+    for (int i = 0; i < 6 && ClassName(FocusedControl(Main)) != L"Button"; ++i) {
+      const HWND Vorher = FocusedControl(Main);
+      PressKey(VK_TAB);
+      WaitUntil([&] { return FocusedControl(Main) != Vorher; }, 3s);
+    }
+    return ClassName(FocusedControl(Main)) == L"Button";
+  };
+  ASSERT_TRUE(AufEinenButton());
   const HWND Dialog = SpeichernOeffnen();
   ASSERT_TRUE(Dialog);
   PressKey(VK_ESCAPE);
@@ -206,6 +210,15 @@ TEST_F(Zusaetze, WithTheFocusOnAButtonCtrlSOpensTheDialogAndCancelDoesNothing) {
   EXPECT_TRUE(FokusImErgebnis());
   EXPECT_EQ(Lines().size(), 2u);
   EXPECT_TRUE(testhilfen::FileNames(Dir.Path()).empty());
+
+  ASSERT_TRUE(AufEinenButton());
+  const HWND Statistik = StatistikOeffnen();
+  ASSERT_TRUE(Statistik);
+  EXPECT_EQ(Texte(Statistik).front(), L"Würfe: 1");
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(Zu(Statistik));
+  EXPECT_TRUE(FokusImErgebnis());
+  EXPECT_EQ(Lines().size(), 2u);
 }
 
 TEST_F(Zusaetze, OverwriteOnlyAfterTheQuestionIsAnsweredYes) {
