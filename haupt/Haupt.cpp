@@ -40,6 +40,8 @@ void TForm1::Einrichten() {
   OnKeyPress = {this, &TForm1::Memo1KeyPress};
   OnResize = {this, &TForm1::FormResize};
   OnCanResize = {this, &TForm1::FormCanResize};
+  OnDpiChanged = {this, &TForm1::FormDpiChanged};
+  AddMessageHandler(WM_GETMINMAXINFO, {this, &TForm1::WMGetMinMaxInfo});
   AddMessageHandler(WM_PROGRAMCLOSE, {this, &TForm1::WMProgramClose});
   AddMessageHandler(WM_PROGRAMSETFOCUS, {this, &TForm1::WMProgramSetFocus});
 
@@ -61,6 +63,7 @@ void TForm1::Einrichten() {
   Memo1.SetReadOnly(true);
   Memo1.SetMaxLength(haupt::LogCapacity);
   Memo1.PopupMenu = &PopupMenu1;
+  Memo1.OnSelectionChange = {this, &TForm1::Memo1SelectionChange};
   Memo1.OnKeyPress = {this, &TForm1::Memo1KeyPress};
   Memo1.Font.Assign(Font);
   Memo1.SetText(L"Memo1");
@@ -202,6 +205,13 @@ void TForm1::SetActiveControl() {
 }
 
 void TForm1::PopupMenu1Popup(TObject*) { PuKopieren.SetEnabled(Memo1.SelLength() > 0); }
+
+// Ctrl+C follows the selection as it is now, not as it was when the context menu last opened:
+// a disabled item would swallow its shortcut.
+void TForm1::Memo1SelectionChange(TObject*) {
+  const bool Auswahl = Memo1.SelLength() > 0;
+  if (PuKopieren.Enabled() != Auswahl) PuKopieren.SetEnabled(Auswahl);
+}
 
 void TForm1::PuAllesMarkierenClick(TObject*) { Memo1.SelectAll(); }
 

@@ -75,6 +75,7 @@ public:
 
   void WMProgramClose(TMessage& AMessage);
   void WMProgramSetFocus(TMessage& AMessage);
+  void WMGetMinMaxInfo(TMessage& AMessage);
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -82,6 +83,7 @@ public:
   void FormDestroy(TObject* Sender);
   void FormResize(TObject* Sender);
   void FormCanResize(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize);
+  void FormDpiChanged(TObject* Sender);
   void Button1Click(TObject* Sender);
   void Memo1KeyPress(TObject* Sender, wchar_t& Key);
   void MenuDateiNeuClick(TObject* Sender);
@@ -99,6 +101,7 @@ public:
   void MenuHilfeMailClick(TObject* Sender);
   void MenuHilfeSpendenClick(TObject* Sender);
   void PopupMenu1Popup(TObject* Sender);
+  void Memo1SelectionChange(TObject* Sender);
   void PuAllesMarkierenClick(TObject* Sender);
   void PuKopierenClick(TObject* Sender);
 

@@ -43,8 +43,13 @@ LRESULT CALLBACK LayerSubclassProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPAR
   auto* Control = reinterpret_cast<TWinControl*>(ARefData);
   TMessage Message{AMsg, AWParam, ALParam};
   const LRESULT Result = TWinControl::Dispatch(Control, Message);
-  if (AMsg == WM_NCDESTROY) Control->Detach();
-  (void)AWindow;
+  if (AMsg == WM_NCDESTROY) {
+    // The last message of the window: the subclass goes with it, whoever destroyed the window,
+    // so the system keeps no entry that points at the control object.
+    RemoveWindowSubclass(AWindow, LayerSubclassProc, 1);
+    Control->FSubclassed = false;
+    Control->Detach();
+  }
   return Result;
 }
 
@@ -295,6 +300,7 @@ void TWinControl::SetFocus() {
 }
 
 int TWinControl::Dpi() const {
+  if (const TForm* Form = ParentForm(); Form && Form != this) return Form->Dpi();
   if (FHandle) {
     if (auto Entry = GetDpiForWindowEntry()) {
       if (const UINT Dpi = Entry(FHandle)) return static_cast<int>(Dpi);

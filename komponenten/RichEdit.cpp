@@ -26,6 +26,7 @@ TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   // Multi-line without horizontal scrolling wraps at the window's width; no scroll bars.
   CreateHandle({RichEditClass(), WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL});
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);
+  SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_SELCHANGE);
 }
 
 void TRichEdit::SetReadOnly(bool AValue) { SendMessageW(Handle(), EM_SETREADONLY, AValue, 0); }
@@ -93,6 +94,13 @@ void TRichEdit::SelectAll() {
 }
 
 void TRichEdit::CopyToClipboard() { SendMessageW(Handle(), WM_COPY, 0, 0); }
+
+bool TRichEdit::ReflectNotify(NMHDR* AHeader, LRESULT& AResult) {
+  if (AHeader->code != EN_SELCHANGE) return false;
+  OnSelectionChange(this);
+  AResult = 0;
+  return true;
+}
 
 void TRichEdit::ColorChanged() {
   TWinControl::ColorChanged();

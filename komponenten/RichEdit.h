@@ -34,7 +34,11 @@ public:
   void SelectAll();
   void CopyToClipboard();
 
+  // Each change of the selection or caret, by the user or by the program.
+  TNotifyEvent OnSelectionChange;
+
 protected:
+  bool ReflectNotify(NMHDR* AHeader, LRESULT& AResult) override;
   void ColorChanged() override;
   void FontChanged(TObject*) override;
 

@@ -42,4 +42,21 @@ export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-native
 for _ in $(seq 1 100); do [ -S "$XDG_RUNTIME_DIR/pulse-native" ] && break; sleep 0.05; done
 
 wineboot -i >"$wine_env_dir/wineboot.log" 2>&1 || true
+
+# The faces a Windows system has, so the program looks as it does there and its font dialog
+# finds the faces it asks for: Wine's own Tahoma, MS Sans Serif and the rest (fonts-wine; Wine
+# does not find them where Debian puts them), and the metric-compatible Liberation faces
+# (fonts-liberation2) under the names Arial, Courier New and Times New Roman.
+if [ -d /usr/share/wine/fonts ]; then
+  ln -sf /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
+cat >"$wine_env_dir/fonts.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Arial"="Liberation Sans"
+"Courier New"="Liberation Mono"
+"Times New Roman"="Liberation Serif"
+REG
+"$(dirname "${BASH_SOURCE[0]}")/wine64" regedit /S "$wine_env_dir/fonts.reg" >/dev/null 2>&1 || true
 wineserver -p || true

@@ -90,6 +90,16 @@ bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout) {
   }
 }
 
+bool HoldsFor(const std::function<bool()>& ACondition, Millis ASpan) {
+  const auto End = std::chrono::steady_clock::now() + ASpan;
+  for (;;) {
+    if (!ACondition()) return false;
+    if (std::chrono::steady_clock::now() >= End) return true;
+    PumpSentMessages();
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
 std::wstring WindowsPath(const std::string& APath) {
   if (APath.empty() || APath[0] != '/') return Widen(APath);
   // Wine offers the exact mapping; drive Z: is its default for the Unix root.

@@ -23,6 +23,9 @@ constexpr wchar_t Titel[] = L"Dadomat V1.01";
 // Polls ACondition every few milliseconds until it holds or ATimeout has passed; the result is
 // the condition's last value. Sent messages are handled meanwhile.
 bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout = 10s);
+// For a state that must last: polls ACondition every few milliseconds over ASpan and is true
+// only when it held at every look, the first and the last included.
+bool HoldsFor(const std::function<bool()>& ACondition, Millis ASpan = 500ms);
 
 // The Windows path of the program under test, from the environment variable DADOMAT_EXE (a Unix
 // path when the tests run under Wine).

@@ -330,13 +330,16 @@ TEST_F(Dateien, ExistsAsFileOnlyForFiles) {
       {File, true}, {Sub, false}, {Sub.substr(0, Sub.size() - 1), false}, {Dir.Path() + L"fehlt.txt", false},
   };
   for (const auto& C : Cases) EXPECT_EQ(utils::ExistsAsFile(C.Path), C.Exists) << Narrow(C.Path);
+}
 
+TEST_F(Dateien, ExistsAsFileFollowsASymbolicLink) {
+  const std::wstring File = TextFile(L"da.txt");
   const std::wstring ToFile = Dir.Path() + L"link-datei", ToMissing = Dir.Path() + L"link-fehlt";
   // Wine 8 answers CreateSymbolicLinkW with success but makes no link.
   if (!CreateSymbolicLinkW(ToFile.c_str(), File.c_str(), 0) ||
       GetFileAttributesW(ToFile.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    std::printf("symbolic links cannot be made here; the link cases did not run\n");
-    return;
+    GTEST_SKIP() << "symbolic links cannot be made here (CreateSymbolicLinkW made no link; Wine 8 does this), "
+                    "so a link to a file and a link to nothing are not checked";
   }
   ASSERT_TRUE(CreateSymbolicLinkW(ToMissing.c_str(), (Dir.Path() + L"fehlt.txt").c_str(), 0));
   EXPECT_TRUE(utils::ExistsAsFile(ToFile));
