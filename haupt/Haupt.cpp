@@ -72,6 +72,7 @@ void TForm1::Einrichten() {
   MainMenu1.Build({
       {&MenuDatei, L"&Datei", scNone, {}, 0, false, 0, false, {
            {&MenuDateiNeu, L"&Neu", ShortCut('N', scCtrl), {this, &TForm1::MenuDateiNeuClick}},
+           {&MenuDateiSpeichern, L"&Speichern unter...", ShortCut('S', scCtrl), {this, &TForm1::MenuDateiSpeichernClick}},
            {&MenuDateiBeenden, L"&Beenden", ShortCut(vkF4, scAlt), {this, &TForm1::MenuDateiBeendenClick}},
        }},
       {&MenuWuerfel, L"&Würfel", scNone, {}, 0, false, 0, false, {
@@ -81,6 +82,8 @@ void TForm1::Einrichten() {
            {&MenuWuerfel4Wuerfel, L"&4 Würfel ein", ShortCut('4'), Roll, 4, true, 1},
            {&MenuWuerfel5Wuerfel, L"&5 Würfel ein", ShortCut('5'), Roll, 5, true, 1},
            {&MenuWuerfelNochmals, L"&Nochmals würfeln", ShortCut(vkReturn), {this, &TForm1::MenuWuerfelNochmalsClick}},
+           {&MenuWuerfelTrenner, L"-"},
+           {&MenuWuerfelStatistik, L"&Statistik...", ShortCut('T', scCtrl), {this, &TForm1::MenuWuerfelStatistikClick}},
        }},
       {&MenuAns, L"&Ansicht", scNone, {}, 0, false, 0, false, {
            {&MenuAnsSchriftart, L"&Schriftart...", scNone, {this, &TForm1::MenuAnsSchriftartClick}},
@@ -166,14 +169,14 @@ void TForm1::Button1Click(TObject* Sender) {
 
 void TForm1::SetMemotext(const std::wstring& AValue) {
   Memo1.AppendLine(AValue, FLog.Length);
-  Memo1.SetCaret(FLog.Append(AValue.size()));
+  Memo1.SetCaret(FLog.Append(AValue));
 }
 
 void TForm1::KopfzeileSchreiben() {
   Memo1.Clear();
   FLog.Clear();
   Memo1.AppendLine(Kopfzeile, 0);
-  FLog.Append(std::wstring_view(Kopfzeile).size());
+  FLog.Append(std::wstring_view(Kopfzeile));
   Memo1.SetCaret(0);
 }
 

@@ -31,6 +31,7 @@ public:
   TMainMenu MainMenu1{this};
   TMenuItem MenuDatei{this};
   TMenuItem MenuDateiNeu{this};
+  TMenuItem MenuDateiSpeichern{this};
   TMenuItem MenuDateiBeenden{this};
   TMenuItem MenuWuerfel{this};
   TMenuItem MenuWuerfel1Wuerfel{this};
@@ -39,6 +40,8 @@ public:
   TMenuItem MenuWuerfel4Wuerfel{this};
   TMenuItem MenuWuerfel5Wuerfel{this};
   TMenuItem MenuWuerfelNochmals{this};
+  TMenuItem MenuWuerfelTrenner{this};
+  TMenuItem MenuWuerfelStatistik{this};
   TMenuItem MenuAns{this};
   TMenuItem MenuAnsSchriftart{this};
   TMenuItem MenuAnsHintergrund{this};
@@ -84,8 +87,10 @@ public:
   void Button1Click(TObject* Sender);
   void Memo1KeyPress(TObject* Sender, wchar_t& Key);
   void MenuDateiNeuClick(TObject* Sender);
+  void MenuDateiSpeichernClick(TObject* Sender);
   void MenuDateiBeendenClick(TObject* Sender);
   void MenuWuerfelNochmalsClick(TObject* Sender);
+  void MenuWuerfelStatistikClick(TObject* Sender);
   void MenuAnsSchriftartClick(TObject* Sender);
   void MenuAnsHintergrundClick(TObject* Sender);
   void MenuHilfeClick(TObject* Sender);
@@ -121,6 +126,8 @@ private:
   void HintergrunddialogFreigeben();
 
   haupt::LogModel FLog;
+  // The folder of the last save in this run; empty until then.
+  std::wstring FSpeicherOrdner;
 };
 
 extern TForm1* Form1;

@@ -31,4 +31,16 @@ std::size_t LogModel::Append(std::size_t ALineLength) {
   return Length - ALineLength - 1;
 }
 
+// The line is read back rather than handed the dice, so the counts are those of the line that
+// the log shows, whoever built it.
+std::size_t LogModel::Append(std::wstring_view ALine) {
+  if (const auto Mark = ALine.find(L".:"); Mark != std::wstring_view::npos) {
+    ++Rolls;
+    for (const wchar_t Character : ALine.substr(Mark + 2)) {
+      if (Character >= L'1' && Character <= L'6') ++Faces[static_cast<std::size_t>(Character - L'1')];
+    }
+  }
+  return Append(ALine.size());
+}
+
 }  // namespace haupt

@@ -1,9 +1,11 @@
 #pragma once
 // The dice generator, the result line and the result log's arithmetic: window-free, so they
 // are tested on the host.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace haupt {
 
@@ -29,13 +31,20 @@ constexpr std::size_t LogCapacity = 16u * 1024u * 1024u;
 // lines (each followed by one break) and its length. Keeping the counts here makes a roll at
 // line 100,000 cost what it costs at line 10; the control is never asked for its whole text.
 // Lines are counted as stored, not as wrapped on screen.
+// The same goes for the statistics: the faces are counted as lines come in, so asking for them
+// costs the same at every length of the log.
 struct LogModel {
   std::uint32_t LineCount = 0;
   std::size_t Length = 0;
+  // Result lines since the header, and how often each face (index 0 for a one) was rolled.
+  std::uint32_t Rolls = 0;
+  std::array<std::uint64_t, 6> Faces{};
 
-  void Clear() { LineCount = 0; Length = 0; }
+  void Clear() { *this = LogModel{}; }
   // Counts the appended line and returns the caret position of its first character.
   std::size_t Append(std::size_t ALineLength);
+  // The same for the line itself: a result line ("N.:" and its dice) also counts its faces.
+  std::size_t Append(std::wstring_view ALine);
 };
 
 }  // namespace haupt

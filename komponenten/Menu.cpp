@@ -43,6 +43,11 @@ std::wstring TMenuItem::DisplayText() const {
   return Key.empty() ? FCaption : FCaption + L'\t' + Key;
 }
 
+UINT TMenuItem::MenuType() const {
+  if (FCaption == L"-") return MFT_SEPARATOR;
+  return RadioItem ? MFT_RADIOCHECK : MFT_STRING;
+}
+
 void TMenuItem::Rebuild() {
   HMENU Menu = FSubMenu.get();
   if (!Menu) return;
@@ -55,7 +60,7 @@ void TMenuItem::Rebuild() {
     MENUITEMINFOW Info{};
     Info.cbSize = sizeof Info;
     Info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
-    Info.fType = Child->RadioItem ? MFT_RADIOCHECK : MFT_STRING;
+    Info.fType = Child->MenuType();
     Info.fState = (Child->FChecked ? MFS_CHECKED : 0u) | (Child->FEnabled ? 0u : MFS_DISABLED);
     Info.wID = Child->FCommand;
     Info.hSubMenu = Child->FSubMenu.get();
@@ -71,7 +76,7 @@ void TMenuItem::UpdateNative() {
   MENUITEMINFOW Info{};
   Info.cbSize = sizeof Info;
   Info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
-  Info.fType = RadioItem ? MFT_RADIOCHECK : MFT_STRING;
+  Info.fType = MenuType();
   Info.fState = (FChecked ? MFS_CHECKED : 0u) | (FEnabled ? 0u : MFS_DISABLED);
   Info.dwTypeData = const_cast<wchar_t*>(Text.c_str());
   SetMenuItemInfoW(FParent->FSubMenu.get(), FCommand, FALSE, &Info);

@@ -64,6 +64,8 @@ public:
 
   // The text the menu shows: caption, then a tab and the shortcut's name.
   std::wstring DisplayText() const;
+  // The caption "-" makes the item a separator line.
+  UINT MenuType() const;
 
 private:
   friend class TMenu;

@@ -1,6 +1,8 @@
 #include "komponenten/Nachgeladen.h"
 
+#include <cderr.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 namespace {
 
@@ -21,6 +23,22 @@ namespace nachgeladen {
 BOOL ChooseFontW(LPCHOOSEFONTW AParams) {
   static auto* const Funktion = Laden<decltype(::ChooseFontW)>(L"comdlg32.dll", "ChooseFontW");
   return Funktion ? Funktion(AParams) : FALSE;
+}
+
+BOOL GetSaveFileNameW(LPOPENFILENAMEW AParams) {
+  static auto* const Funktion = Laden<decltype(::GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+  return Funktion ? Funktion(AParams) : FALSE;
+}
+
+DWORD CommDlgExtendedError() {
+  static auto* const Funktion =
+      Laden<decltype(::CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
+  return Funktion ? Funktion() : static_cast<DWORD>(CDERR_INITIALIZATION);
+}
+
+HRESULT SHGetFolderPathW(HWND AWnd, int AFolder, HANDLE AToken, DWORD AFlags, LPWSTR APath) {
+  static auto* const Funktion = Laden<decltype(::SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
+  return Funktion ? Funktion(AWnd, AFolder, AToken, AFlags, APath) : E_FAIL;
 }
 
 HINSTANCE ShellExecuteW(HWND AWnd, LPCWSTR AVerb, LPCWSTR AFile, LPCWSTR AParameters,

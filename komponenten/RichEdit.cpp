@@ -44,6 +44,18 @@ std::size_t TRichEdit::TextLength() const {
   return Length > 0 ? static_cast<std::size_t>(Length) : 0;
 }
 
+std::wstring TRichEdit::PlainText() const {
+  std::wstring Text(TextLength() + 1, L'\0');
+  GETTEXTEX Query{};
+  Query.cb = static_cast<DWORD>(Text.size() * sizeof(wchar_t));
+  Query.flags = GT_DEFAULT;
+  Query.codepage = 1200;  // UTF-16
+  const LRESULT Copied = SendMessageW(Handle(), EM_GETTEXTEX, reinterpret_cast<WPARAM>(&Query),
+                                      reinterpret_cast<LPARAM>(Text.data()));
+  Text.resize(Copied > 0 ? static_cast<std::size_t>(Copied) : 0);
+  return Text;
+}
+
 void TRichEdit::AppendLine(const std::wstring& ALine, std::size_t APosition) {
   // Not every rich-edit version holds its limit against EM_REPLACESEL, so it is checked here,
   // against the end the caller keeps rather than the control's own count.

@@ -23,6 +23,9 @@ public:
   void AppendLine(const std::wstring& ALine, std::size_t APosition);
   // The text length in characters, each line break counted as one.
   std::size_t TextLength() const;
+  // The whole text in one string, each line break as a carriage return: the one copy a save
+  // makes.
+  std::wstring PlainText() const;
 
   std::size_t SelStart() const;
   std::size_t SelLength() const;

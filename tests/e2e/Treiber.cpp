@@ -385,6 +385,45 @@ std::optional<UINT> MenuItemState(HWND AWindow, int ATopIndex, int AItemIndex) {
   return State;
 }
 
+bool SaveWindowPicture(HWND AWindow, const std::wstring& APath) {
+  if (const auto Slash = APath.find_last_of(L"\\/"); Slash != std::wstring::npos) {
+    CreateDirectoryW(APath.substr(0, Slash).c_str(), nullptr);
+  }
+  RedrawWindow(AWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  RECT R{};
+  GetWindowRect(AWindow, &R);
+  const int W = R.right - R.left, H = R.bottom - R.top;
+  const UniqueScreenDc Screen(GetDC(nullptr));
+  const UniqueMemoryDc Memory(CreateCompatibleDC(Screen.get()));
+  BITMAPINFO Info{};
+  Info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, H, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* Bits = nullptr;
+  const UniqueHbitmap Picture(CreateDIBSection(Screen.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
+  if (!Picture) return false;
+  const HGDIOBJ Before = SelectObject(Memory.get(), Picture.get());
+  BitBlt(Memory.get(), 0, 0, W, H, Screen.get(), R.left, R.top, SRCCOPY);
+  GdiFlush();
+  // The picture must not be selected into the DC when its owner deletes it.
+  SelectObject(Memory.get(), Before);
+  const DWORD Row = static_cast<DWORD>((W * 3 + 3) & ~3);
+  BITMAPFILEHEADER File{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+  File.bfSize = File.bfOffBits + Row * static_cast<DWORD>(H);
+  std::string Bytes(reinterpret_cast<const char*>(&File), sizeof File);
+  Bytes.append(reinterpret_cast<const char*>(&Info.bmiHeader), sizeof Info.bmiHeader);
+  Bytes.append(static_cast<const char*>(Bits), Row * static_cast<std::size_t>(H));
+  return WriteFileBytes(APath, Bytes.data(), Bytes.size());
+}
+
+bool SetDpiForNewStarts(DWORD ADpi) {
+  UniqueHkey Key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, Key.put(),
+                      nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  return RegSetValueExW(Key.get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&ADpi), sizeof ADpi) ==
+         ERROR_SUCCESS;
+}
+
 bool SaveScreenshot(const std::wstring& APath) {
   const int Width = GetSystemMetrics(SM_CXSCREEN);
   const int Height = GetSystemMetrics(SM_CYSCREEN);

@@ -135,6 +135,13 @@ std::optional<UINT> MenuItemState(HWND AWindow, int ATopIndex, int AItemIndex);
 // decides.
 bool SaveScreenshot(const std::wstring& APath);
 
+// A window's pixels as a 24-bit BMP, for a person to look at; the folder of APath is made when
+// missing (one level).
+bool SaveWindowPicture(HWND AWindow, const std::wstring& APath);
+
+// The DPI a program started from now on gets under Wine (the user's LogPixels value).
+bool SetDpiForNewStarts(DWORD ADpi);
+
 // UTF-8 for test messages.
 std::string Utf8(const std::wstring& AText);
 

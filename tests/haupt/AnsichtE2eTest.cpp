@@ -75,40 +75,10 @@ DWORD AnzahlWerte() {
   return Anzahl;
 }
 
-// The DPI a program started from now on gets under Wine.
-void DpiSetzen(DWORD Dpi) {
-  UniqueHkey Key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                            Key.put(), nullptr),
-            ERROR_SUCCESS);
-  RegSetValueExW(Key.get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Dpi), sizeof Dpi);
-}
+void DpiSetzen(DWORD Dpi) { ASSERT_TRUE(SetDpiForNewStarts(Dpi)); }
 
-// A window's pixels as a 24-bit BMP in the test's directory, for a person to look at.
 void Bildschirmfoto(HWND Fenster, const std::string& Name) {
-  CreateDirectoryW(L"artefacts", nullptr);
-  RedrawWindow(Fenster, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  const RECT R = Fensterrechteck(Fenster);
-  const int W = R.right - R.left, H = R.bottom - R.top;
-  const UniqueScreenDc Bildschirm(GetDC(nullptr));
-  const UniqueMemoryDc Speicher(CreateCompatibleDC(Bildschirm.get()));
-  BITMAPINFO Info{};
-  Info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, H, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* Bits = nullptr;
-  const UniqueHbitmap Bild(CreateDIBSection(Bildschirm.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
-  HGDIOBJ Vorher = SelectObject(Speicher.get(), Bild.get());
-  BitBlt(Speicher.get(), 0, 0, W, H, Bildschirm.get(), R.left, R.top, SRCCOPY);
-  GdiFlush();
-  const DWORD Zeile = static_cast<DWORD>((W * 3 + 3) & ~3);
-  BITMAPFILEHEADER Kopf{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
-  Kopf.bfSize = Kopf.bfOffBits + Zeile * static_cast<DWORD>(H);
-  if (FILE* F = std::fopen(("artefacts/" + Name + ".bmp").c_str(), "wb")) {
-    std::fwrite(&Kopf, sizeof Kopf, 1, F);
-    std::fwrite(&Info.bmiHeader, sizeof Info.bmiHeader, 1, F);
-    std::fwrite(Bits, Zeile, static_cast<size_t>(H), F);
-    std::fclose(F);
-  }
-  SelectObject(Speicher.get(), Vorher);
+  SaveWindowPicture(Fenster, L"artefacts\\" + std::wstring(Name.begin(), Name.end()) + L".bmp");
 }
 
 // The rectangle of a child in its top-level window's client coordinates.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -158,10 +160,12 @@ TEST_F(HauptfensterIntern, TheMenusShowTheirShortcutTexts) {
     const wchar_t* Text;
   } Cases[] = {
       {&Form1->MenuDateiNeu, L"&Neu\tStrg+N"},
+      {&Form1->MenuDateiSpeichern, L"&Speichern unter...\tStrg+S"},
       {&Form1->MenuDateiBeenden, L"&Beenden\tAlt+F4"},
       {&Form1->MenuWuerfel1Wuerfel, L"&1 Würfel ein\t1"},
       {&Form1->MenuWuerfel5Wuerfel, L"&5 Würfel ein\t5"},
       {&Form1->MenuWuerfelNochmals, L"&Nochmals würfeln\tEingabe"},
+      {&Form1->MenuWuerfelStatistik, L"&Statistik...\tStrg+T"},
       {&Form1->MenuAnsHintergrund, L"Schrift&hintergrund..."},
       {&Form1->PuAllesMarkieren, L"&Alles markieren\tStrg+A"},
       {&Form1->PuKopieren, L"&Kopieren\tStrg+C"},
@@ -171,6 +175,79 @@ TEST_F(HauptfensterIntern, TheMenusShowTheirShortcutTexts) {
     GetMenuStringW(c.Item->Parent()->SubMenu(), c.Item->Command(), Text, 80, MF_BYCOMMAND);
     EXPECT_STREQ(Text, c.Text);
   }
+}
+
+// The additions sit beside the original items: Speichern unter between Neu and Beenden, Statistik
+// below Nochmals würfeln after a separator.
+TEST_F(HauptfensterIntern, TheAddedItemsSitInTheirPlaces) {
+  const struct {
+    TMenuItem* Menu;
+    std::vector<const wchar_t*> Items;  // "-" for a separator
+  } Cases[] = {
+      {&Form1->MenuDatei, {L"&Neu\tStrg+N", L"&Speichern unter...\tStrg+S", L"&Beenden\tAlt+F4"}},
+      {&Form1->MenuWuerfel,
+       {L"&1 Würfel ein\t1", L"&2 Würfel ein\t2", L"&3 Würfel ein\t3", L"&4 Würfel ein\t4", L"&5 Würfel ein\t5",
+        L"&Nochmals würfeln\tEingabe", L"-", L"&Statistik...\tStrg+T"}},
+  };
+  for (const auto& c : Cases) {
+    HMENU Menu = c.Menu->SubMenu();
+    ASSERT_EQ(GetMenuItemCount(Menu), static_cast<int>(c.Items.size())) << c.Menu->Caption().size();
+    for (int i = 0; i < GetMenuItemCount(Menu); ++i) {
+      const std::wstring Expected = c.Items[static_cast<std::size_t>(i)];
+      if (Expected == L"-") {
+        EXPECT_TRUE(GetMenuState(Menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR) << "position " << i;
+        continue;
+      }
+      wchar_t Text[80]{};
+      GetMenuStringW(Menu, static_cast<UINT>(i), Text, 80, MF_BYPOSITION);
+      EXPECT_EQ(Text, Expected) << "position " << i;
+    }
+  }
+}
+
+// No two items of the menu bar and the result area's context menu answer the same key, so
+// Ctrl+S and Ctrl+T take nothing from the key table.
+TEST_F(HauptfensterIntern, NoTwoItemsShareAShortcut) {
+  std::vector<std::pair<TShortCut, std::wstring>> Seen;
+  std::function<void(TMenuItem&)> Collect = [&](TMenuItem& AItem) {
+    for (int i = 0; i < AItem.Count(); ++i) {
+      TMenuItem& Child = *AItem.Items(i);
+      if (Child.ShortCut() != scNone) {
+        for (const auto& [Key, Caption] : Seen) {
+          EXPECT_NE(Key, Child.ShortCut()) << testing::PrintToString(Caption) << " and "
+                                           << testing::PrintToString(Child.Caption());
+        }
+        Seen.emplace_back(Child.ShortCut(), Child.Caption());
+      }
+      Collect(Child);
+    }
+  };
+  Collect(Form1->MainMenu1.Items());
+  Collect(Form1->PopupMenu1.Items());
+  EXPECT_EQ(Seen.size(), 12u);
+}
+
+// What the statistics and a save read: the model's face counts agree with the text the control
+// holds, which is the header and every line, each ended by one break.
+TEST_F(HauptfensterIntern, TheLogCountsItsFacesAndGivesItsTextForSaving) {
+  for (int i = 0; i < 3; ++i) Form1->MenuWuerfel5Wuerfel.Click();
+  Form1->MenuWuerfel2Wuerfel.Click();
+  const std::wstring Text = Form1->Memo1.PlainText();
+  EXPECT_EQ(Text.size(), Form1->Log().Length);
+  ASSERT_TRUE(Text.starts_with(L"Gewürfelt wurde:\r1.: "));
+  EXPECT_EQ(Text.back(), L'\r');
+  std::array<std::uint64_t, 6> Faces{};
+  for (std::size_t Line = Text.find(L'\r'); Line + 1 < Text.size(); Line = Text.find(L'\r', Line + 1)) {
+    for (std::size_t i = Text.find(L".:", Line) + 3; i < Text.size() && Text[i - 1] != L'\r'; i += 2) {
+      ++Faces[static_cast<std::size_t>(Text[i] - L'1')];
+    }
+  }
+  EXPECT_EQ(Form1->Log().Faces, Faces);
+  EXPECT_EQ(Form1->Log().Rolls, 4u);
+  Form1->MenuDateiNeuClick(nullptr);
+  EXPECT_EQ(Form1->Log().Rolls, 0u);
+  EXPECT_EQ(Form1->Log().Faces, (std::array<std::uint64_t, 6>{}));
+  EXPECT_EQ(Form1->Memo1.PlainText(), L"Gewürfelt wurde:\r");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "komponenten/LineLimit.h"
 
+#include <array>
 #include <vector>
 
 namespace {
@@ -129,6 +130,42 @@ TEST(ResultLine, LengthIsDigitsPlusTwoPlusTwiceTheDice) {
           << Number << " with " << Count;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The faces are counted from the lines as they come in: from state 0, one to five dice per
+// roll, the counts match the dice drawn, the header counts none, and Clear starts afresh.
+TEST(LogModel, CountsTheFacesOfTheAppendedLines) {
+  haupt::Generator g;
+  haupt::LogModel Log;
+  Log.Append(std::wstring_view(L"Gewürfelt wurde:"));
+  EXPECT_EQ(Log.Rolls, 0u);
+  for (int Count = 1; Count <= 5; ++Count) {
+    int Dice[5]{};
+    for (int i = 0; i < Count; ++i) Dice[i] = static_cast<int>(g.DrawBelow(6)) + 1;
+    Log.Append(haupt::ResultLine(Log.LineCount, Dice, Count));
+  }
+  // The fifteen dice from state 0, worked out apart from this program:
+  // 1 | 1 6 | 2 2 5 | 2 1 3 3 | 1 3 1 6 1.
+  const std::array<std::uint64_t, 6> Expected = {6, 3, 3, 0, 1, 2};
+  EXPECT_EQ(Log.Rolls, 5u);
+  EXPECT_EQ(Log.Faces, Expected);
+  EXPECT_EQ(Log.LineCount, 6u);
+  EXPECT_EQ(Log.Length, 17u + 6 + 8 + 10 + 12 + 14);  // each line and its break
+  Log.Clear();
+  EXPECT_EQ(Log.Rolls, 0u);
+  EXPECT_EQ(Log.Faces, (std::array<std::uint64_t, 6>{}));
+  EXPECT_EQ(Log.Length, 0u);
+}
+
+TEST(LogModel, LineNumbersAreNoFaces) {
+  haupt::LogModel Log;
+  Log.Append(std::wstring_view(L"123456.: 6 6"));
+  EXPECT_EQ(Log.Faces, (std::array<std::uint64_t, 6>{0, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(Log.Rolls, 1u);
 }
 
 }  // namespace

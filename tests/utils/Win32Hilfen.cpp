@@ -83,6 +83,20 @@ bool WaitUntil(const std::function<bool()>& Condition, DWORD BoundMs) {
   }
 }
 
+std::vector<std::wstring> FileNames(const std::wstring& Dir) {
+  std::vector<std::wstring> Names;
+  const std::wstring Pattern = Dir + (Dir.ends_with(L"\\") ? L"*" : L"\\*");
+  WIN32_FIND_DATAW Found;
+  HANDLE Find = FindFirstFileW(Pattern.c_str(), &Found);
+  if (Find == INVALID_HANDLE_VALUE) return Names;
+  do {
+    const std::wstring Name = Found.cFileName;
+    if (Name != L"." && Name != L"..") Names.push_back(Name);
+  } while (FindNextFileW(Find, &Found));
+  FindClose(Find);
+  return Names;
+}
+
 std::string ReadBytes(const std::wstring& Path) {
   const UniqueFileHandle File(CreateFileW(Path.c_str(), GENERIC_READ,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

@@ -43,6 +43,9 @@ private:
 // Polls Condition every 20 ms, handling this thread's messages, until it holds or BoundMs pass.
 bool WaitUntil(const std::function<bool()>& Condition, DWORD BoundMs = 15000);
 
+// The names in a directory (with or without its trailing "\"), "." and ".." left out.
+std::vector<std::wstring> FileNames(const std::wstring& Dir);
+
 std::string ReadBytes(const std::wstring& Path);
 std::wstring ReadUtf8(const std::wstring& Path);
 bool WriteBytes(const std::wstring& Path, const std::string& Bytes);

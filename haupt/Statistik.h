@@ -1,0 +1,81 @@
+#pragma once
+// What the statistics dialog shows, window-free so it is tested on the host: the face counts'
+// texts in German number format, the chi-square test against equal chances, and the scale of
+// the bars.
+#include "haupt/Wuerfel.h"
+#include "utils/Geometrie.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace haupt {
+
+using geometrie::Rechteck;
+using geometrie::Skaliert;
+
+// The regularised upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a), for a > 0, x >= 0.
+double ObereGammaRegularisiert(double a, double x);
+
+// The chi-square statistic of six counts against equal chances; 0 without any count.
+double ChiQuadrat(const std::array<std::uint64_t, 6>& Anzahlen);
+// The chance of a statistic at least this large with this many degrees of freedom.
+double ChiQuadratP(double Chi, int Freiheitsgrade);
+
+// Below this many dice the test says nothing worth showing.
+constexpr std::uint64_t MindestWuerfelFuerTest = 30;
+// A p-value below this is "auffällig".
+constexpr double Signifikanz = 0.01;
+
+// AWert with ANachkomma decimals, a decimal comma, rounded half away from zero, no grouping.
+std::wstring Dezimal(double AWert, int ANachkomma);
+
+struct StatistikTexte {
+  // With no roll yet only Leer is set, and the dialog shows just that.
+  std::wstring Leer;
+  std::wstring Wuerfe;
+  std::wstring Wuerfel;
+  std::array<std::wstring, 6> Anzahl;
+  std::array<std::wstring, 6> Anteil;
+  // The share of each face, 0 to 1, for the bars.
+  std::array<double, 6> Anteile{};
+  std::wstring Mittelwert;
+  // Either the test's line and its verdict, or the note that there are too few dice (Urteil empty).
+  std::wstring Test;
+  std::wstring Urteil;
+};
+
+StatistikTexte StatistikBerechnen(const LogModel& Log);
+
+// The share that a bar's full length stands for: at least a third, so the mark of one sixth
+// sits in the middle while the dice behave, and more when a face runs ahead of that.
+double BalkenSkala(const std::array<double, 6>& Anteile);
+// Pixels of a bar (or of the mark) for AAnteil of ASkala over ABreite pixels, truncated.
+int BalkenPixel(double AAnteil, double ASkala, int ABreite);
+
+// The dialog's geometry from measured text, designed at 96 dpi (margin 10, row gap 4, column
+// gap 8, gap between sections 10, bars 200 wide) and scaled to ADpi.
+struct StatistikMasse {
+  int Dpi = 96;
+  int Zeile = 0;         // height of one line of text
+  int Augen = 0;         // widths of the widest text of each table column
+  int Anzahl = 0;
+  int Anteil = 0;
+  int Text = 0;          // width of the widest line outside the table
+  int ButtonBreite = 0;
+  int ButtonHoehe = 0;
+  bool NurHinweis = false;  // no roll yet: one line and the button
+  bool MitUrteil = true;    // the verdict's line; without a test there is none
+};
+
+struct StatistikLage {
+  Rechteck Hinweis, Wuerfe, Wuerfel;
+  std::array<Rechteck, 6> Augen, Anzahl, Anteil, Balken;
+  Rechteck Mittelwert, Test, Urteil, Button;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+};
+
+StatistikLage StatistikAnordnen(const StatistikMasse& M);
+
+}  // namespace haupt
