@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-utils x11-apps xdotool imagemagick
   pulseaudio pulseaudio-utils sox
+  zip
 )
 
 missing=()
@@ -22,3 +23,6 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The shipped exe is 32-bit: its route (wine32 under QEMU user emulation) has its own script.
+"$(dirname "$0")/setup-i386.sh"

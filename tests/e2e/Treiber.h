@@ -19,7 +19,8 @@ using Millis = std::chrono::milliseconds;
 constexpr wchar_t Titel[] = L"Dadomat V1.01";
 
 // Polls ACondition every few milliseconds until it holds or ATimeout has passed; the result is
-// the condition's last value. Sent messages are handled meanwhile.
+// the condition's last value. Sent messages are handled meanwhile. Every bound is stretched by
+// the whole factor in DADOMAT_E2E_BOUNDS (default 1), for a program that runs emulated.
 bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout = 10s);
 
 // The Windows path of the program under test, from the environment variable DADOMAT_EXE (a Unix
