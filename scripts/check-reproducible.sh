@@ -26,4 +26,4 @@ if [ "${sums[0]}" != "${sums[1]}" ]; then
          "$work/second-build/Dadomat-src/build/win32/program/Dadomat.exe" | head -n 20 || true
   exit 1
 fi
-echo "reproducible: both builds are byte-identical"
+echo "reproducible: both builds are byte-identical (two builds in $SECONDS s)"

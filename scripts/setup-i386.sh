@@ -39,36 +39,24 @@ EOF
   update=1
 fi
 
-wanted=()
-[ -n "$(version_of wine32:i386)" ] || wanted+=(wine32:i386)
+# qemu first: with its handler registered, the i386 packages' own install scripts can run.
 qemu_version=$(version_of qemu-user-static)
-if [ -z "$qemu_version" ] || dpkg --compare-versions "$qemu_version" lt "$qemu_min"; then
-  if [ "$codename" = bookworm ]; then wanted+=(qemu-user-static/bookworm-backports); else wanted+=(qemu-user-static); fi
-fi
 qemu_new=0
-if ((${#wanted[@]})); then
-  echo "setup: installing ${wanted[*]}"
-  update=1
-  [[ " ${wanted[*]} " == *" qemu-user-static"* ]] && qemu_new=1
+if [ -z "$qemu_version" ] || dpkg --compare-versions "$qemu_version" lt "$qemu_min"; then
+  qemu_new=1
+  if [ "$codename" = bookworm ]; then qemu_pkg=qemu-user-static/bookworm-backports; else qemu_pkg=qemu-user-static; fi
 fi
+wine32_missing=0
+[ -n "$(version_of wine32:i386)" ] || wine32_missing=1
+if ((qemu_new || wine32_missing)); then update=1; fi
 if ((update)); then as_root apt-get update -qq; fi
-if ((${#wanted[@]})); then
-  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${wanted[@]}"
-fi
+apt_install() {
+  echo "setup: installing $*"
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "$@"
+}
+if ((qemu_new)); then apt_install "$qemu_pkg"; fi
 
 # --- binfmt_misc: i386 ELF to qemu-i386 -------------------------------------------------------
-cannot() {
-  echo "setup: NOTE: binfmt_misc cannot be used on this machine ($1)."
-  echo "setup: NOTE: 32-bit programs cannot run here; the tests of the i686 exe will be skipped."
-  exit 0
-}
-[ -x "$qemu" ] || cannot "$qemu is missing"
-if [ ! -e "$binfmt/register" ]; then
-  as_root mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || cannot "it cannot be mounted at $binfmt"
-fi
-[ -w "$binfmt/register" ] || [ "$(id -u)" -ne 0 ] || cannot "$binfmt/register is not writable"
-grep -qx enabled "$binfmt/status" 2>/dev/null || cannot "it is disabled"
-
 # The i386 ELF header, as qemu's own registration script matches it (the mask lets the OS/ABI
 # byte and the executable-or-shared type vary).
 magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
@@ -82,13 +70,28 @@ registered() {
   [ -e "$entry" ] && grep -qx enabled "$entry" && grep -qx "interpreter $qemu" "$entry" &&
     grep -qx "flags: $flags" "$entry"
 }
-# A newly installed qemu is a new file: the fixed handler would still open the old one.
-if [ -e "$entry" ] && { ((qemu_new)) || ! registered; }; then
-  echo -1 | as_root tee "$entry" >/dev/null || cannot "the old handler $entry cannot be removed"
-fi
-if ! registered; then
-  echo "setup: registering $qemu for i386 ELF binaries (binfmt_misc, flags $flags)"
-  printf ':qemu-i386:M::%s:%s:%s:%s' "$magic" "$mask" "$qemu" "$flags" |
-    as_root tee "$binfmt/register" >/dev/null || cannot "the handler cannot be registered"
-  registered || cannot "the handler did not take"
-fi
+cannot() {
+  echo "setup: NOTE: binfmt_misc cannot be used on this machine ($1)."
+  echo "setup: NOTE: 32-bit programs cannot run here; the tests of the i686 exe will be skipped."
+  return 1
+}
+register_i386() {
+  [ -x "$qemu" ] || { cannot "$qemu is missing"; return; }
+  if [ ! -e "$binfmt/register" ]; then
+    as_root mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || { cannot "it cannot be mounted at $binfmt"; return; }
+  fi
+  grep -qx enabled "$binfmt/status" 2>/dev/null || { cannot "it is disabled"; return; }
+  # A newly installed qemu is a new file: the fixed handler would still open the old one.
+  if [ -e "$entry" ] && { ((qemu_new)) || ! registered; }; then
+    echo -1 | as_root tee "$entry" >/dev/null 2>&1 || { cannot "the old handler $entry cannot be removed"; return; }
+  fi
+  if ! registered; then
+    echo "setup: registering $qemu for i386 ELF binaries (binfmt_misc, flags $flags)"
+    printf ':qemu-i386:M::%s:%s:%s:%s' "$magic" "$mask" "$qemu" "$flags" |
+      as_root tee "$binfmt/register" >/dev/null 2>&1 || { cannot "the handler cannot be registered"; return; }
+    registered || cannot "the handler did not take"
+  fi
+}
+register_i386 || true
+
+if ((wine32_missing)); then apt_install wine32:i386; fi

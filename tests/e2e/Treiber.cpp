@@ -79,8 +79,6 @@ INPUT KeyInput(WORD AKey, bool AUp) {
   return Input;
 }
 
-}  // namespace
-
 Millis Stretched(Millis ABound) {
   static const long Factor = [] {
     const char* Text = std::getenv("DADOMAT_E2E_BOUNDS");
@@ -89,6 +87,8 @@ Millis Stretched(Millis ABound) {
   }();
   return ABound * Factor;
 }
+
+}  // namespace
 
 bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout) {
   const auto End = std::chrono::steady_clock::now() + Stretched(ATimeout);
@@ -455,9 +455,9 @@ bool SetClipboardText(const std::wstring& AText) {
 
 namespace {
 
-// The shipped exe is 32-bit. Where this machine has no route for 32-bit programs, wine-env.sh
-// says why in DADOMAT_I686_UNAVAILABLE; every case of a run against a 32-bit program is then
-// skipped with that reason, never passed.
+// The shipped exe is 32-bit. Where this machine (or this prefix) cannot run 32-bit programs,
+// wine-env.sh says why in DADOMAT_I686_UNAVAILABLE; a run against a 32-bit program then skips
+// every case before it starts, with that reason (CTest reports the run as skipped by it).
 class Route32Bit : public ::testing::Environment {
 public:
   void SetUp() override {
