@@ -1,7 +1,7 @@
 #include "haupt/Haupt.h"
 
-#include "haupt/Anfragen.h"
 #include "komponenten/Application.h"
+#include "registry/Anfragen.h"
 
 #include <array>
 
@@ -40,31 +40,35 @@ void TForm1::Einrichten() {
   OnKeyPress = {this, &TForm1::Memo1KeyPress};
   OnResize = {this, &TForm1::FormResize};
   OnCanResize = {this, &TForm1::FormCanResize};
+  OnDpiChanged = {this, &TForm1::FormDpiChanged};
+  AddMessageHandler(WM_GETMINMAXINFO, {this, &TForm1::WMGetMinMaxInfo});
   AddMessageHandler(WM_PROGRAMCLOSE, {this, &TForm1::WMProgramClose});
   AddMessageHandler(WM_PROGRAMSETFOCUS, {this, &TForm1::WMProgramSetFocus});
 
   StatusBar1.Font.Assign(Font);
   StatusBar1.SetPanelWidth(50);
 
-  TButton* const Buttons[] = {&Button1, &Button2, &Button3, &Button4, &Button5};
-  for (int i = 0; i < 5; ++i) {
-    TButton& Button = *Buttons[i];
-    Button.Tag = i + 1;
-    Button.SetCaption(L"&" + std::to_wstring(i + 1) + L" Würfel");
-    Button.Font.Assign(Font);
-    Button.SetBounds(25 + 175 * i, 660, 125, 25);
-    Button.OnClick = {this, &TForm1::Button1Click};
+  // Button1Click serves all ten rolls, the five buttons and the five radio items of the dice
+  // menu, and tells them by their Tag.
+  const auto Roll = TNotifyEvent{this, &TForm1::Button1Click};
+  int Nr = 0;
+  for (TButton* Button : Wuerfelschalter()) {
+    Button->Tag = ++Nr;
+    Button->SetCaption(L"&" + std::to_wstring(Nr) + L" Würfel");
+    Button->Font.Assign(Font);
+    Button->SetBounds(25 + 175 * (Nr - 1), 660, 125, 25);
+    Button->OnClick = Roll;
   }
 
   Memo1.SetReadOnly(true);
   Memo1.SetMaxLength(haupt::LogCapacity);
   Memo1.PopupMenu = &PopupMenu1;
+  Memo1.OnSelectionChange = {this, &TForm1::Memo1SelectionChange};
   Memo1.OnKeyPress = {this, &TForm1::Memo1KeyPress};
   Memo1.Font.Assign(Font);
   Memo1.SetText(L"Memo1");
   Memo1.SetBounds(200, 10, 500, 640);
 
-  const auto Roll = TNotifyEvent{this, &TForm1::Button1Click};
   MainMenu1.Build({
       {&MenuDatei, L"&Datei", scNone, {}, 0, false, 0, false, {
            {&MenuDateiNeu, L"&Neu", ShortCut('N', scCtrl), {this, &TForm1::MenuDateiNeuClick}},
@@ -146,9 +150,7 @@ void TForm1::Button1Click(TObject* Sender) {
   WuerfelNr = dynamic_cast<TComponent&>(*Sender).Tag;
   assert(WuerfelNr >= 1 && WuerfelNr <= 5);
   Memo1.SetFocus();
-  TMenuItem* const Radio[] = {&MenuWuerfel1Wuerfel, &MenuWuerfel2Wuerfel, &MenuWuerfel3Wuerfel,
-                              &MenuWuerfel4Wuerfel, &MenuWuerfel5Wuerfel};
-  Radio[WuerfelNr - 1]->SetChecked(true);
+  Wuerfeleintraege()[static_cast<std::size_t>(WuerfelNr - 1)]->SetChecked(true);
   // The dice are drawn only after the sound has ended; a sound that cannot be opened ends the
   // roll with its error, one that cannot be played is let go.
   if (DateiVorhanden(Klangdatei)) {
@@ -163,7 +165,6 @@ void TForm1::Button1Click(TObject* Sender) {
 }
 
 void TForm1::SetMemotext(const std::wstring& AValue) {
-  if (!FLog.Fits(AValue.size())) throw Exception(L"Fehler beim Einfügen einer Zeile in RichEdit");
   Memo1.AppendLine(AValue, FLog.Length);
   Memo1.SetCaret(FLog.Append(AValue.size()));
 }
@@ -184,9 +185,7 @@ void TForm1::MenuDateiNeuClick(TObject*) {
 void TForm1::MenuDateiBeendenClick(TObject*) { Close(); }
 
 void TForm1::MenuWuerfelNochmalsClick(TObject*) {
-  TMenuItem* const Radio[] = {&MenuWuerfel1Wuerfel, &MenuWuerfel2Wuerfel, &MenuWuerfel3Wuerfel,
-                              &MenuWuerfel4Wuerfel, &MenuWuerfel5Wuerfel};
-  if (WuerfelNr >= 1 && WuerfelNr <= 5) Radio[WuerfelNr - 1]->Click();
+  if (WuerfelNr >= 1 && WuerfelNr <= 5) Wuerfeleintraege()[static_cast<std::size_t>(WuerfelNr - 1)]->Click();
 }
 
 void TForm1::Memo1KeyPress(TObject* Sender, wchar_t& Key) {
@@ -203,6 +202,13 @@ void TForm1::SetActiveControl() {
 }
 
 void TForm1::PopupMenu1Popup(TObject*) { PuKopieren.SetEnabled(Memo1.SelLength() > 0); }
+
+// Ctrl+C follows the selection as it is now, not as it was when the context menu last opened:
+// a disabled item would swallow its shortcut.
+void TForm1::Memo1SelectionChange(TObject*) {
+  const bool Auswahl = Memo1.SelLength() > 0;
+  if (PuKopieren.Enabled() != Auswahl) PuKopieren.SetEnabled(Auswahl);
+}
 
 void TForm1::PuAllesMarkierenClick(TObject*) { Memo1.SelectAll(); }
 

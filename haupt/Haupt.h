@@ -11,6 +11,7 @@
 #include "komponenten/RichEdit.h"
 #include "komponenten/StatusBar.h"
 
+#include <array>
 #include <string>
 
 class THintergrundForm;
@@ -71,6 +72,7 @@ public:
 
   void WMProgramClose(TMessage& AMessage);
   void WMProgramSetFocus(TMessage& AMessage);
+  void WMGetMinMaxInfo(TMessage& AMessage);
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -78,6 +80,7 @@ public:
   void FormDestroy(TObject* Sender);
   void FormResize(TObject* Sender);
   void FormCanResize(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize);
+  void FormDpiChanged(TObject* Sender);
   void Button1Click(TObject* Sender);
   void Memo1KeyPress(TObject* Sender, wchar_t& Key);
   void MenuDateiNeuClick(TObject* Sender);
@@ -93,13 +96,22 @@ public:
   void MenuHilfeMailClick(TObject* Sender);
   void MenuHilfeSpendenClick(TObject* Sender);
   void PopupMenu1Popup(TObject* Sender);
+  void Memo1SelectionChange(TObject* Sender);
   void PuAllesMarkierenClick(TObject* Sender);
   void PuKopierenClick(TObject* Sender);
 
-  // The result log's counts; the control is never asked for them.
+  // The result log's counts, kept here: the control would count wrapped screen lines.
   const haupt::LogModel& Log() const { return FLog; }
 
 private:
+  // The five roll buttons and the five radio items of the dice menu, each in the order of its
+  // Tag, the number of dice.
+  std::array<TButton*, 5> Wuerfelschalter() { return {&Button1, &Button2, &Button3, &Button4, &Button5}; }
+  std::array<TMenuItem*, 5> Wuerfeleintraege() {
+    return {&MenuWuerfel1Wuerfel, &MenuWuerfel2Wuerfel, &MenuWuerfel3Wuerfel, &MenuWuerfel4Wuerfel,
+            &MenuWuerfel5Wuerfel};
+  }
+
   void Einrichten();
   void KopfzeileSchreiben();
   void SeedGenerator();

@@ -13,11 +13,22 @@
 
 namespace {
 
-haupt::Arbeitsbereich Arbeitsbereich() {
+// The work area of the monitor that holds the window (most of it, when it spans two), so a
+// window moved to another monitor is sized and placed there; on one monitor this is the
+// primary work area.
+haupt::Arbeitsbereich Arbeitsbereich(HWND AFenster, RECT* AMonitor = nullptr) {
+  MONITORINFO Info{};
+  Info.cbSize = sizeof Info;
   RECT Bereich{};
-  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &Bereich, 0)) {
-    Bereich = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (GetMonitorInfoW(MonitorFromWindow(AFenster, MONITOR_DEFAULTTONEAREST), &Info)) {
+    Bereich = Info.rcWork;
+  } else {
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &Bereich, 0)) {
+      Bereich = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    }
+    Info.rcMonitor = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
+  if (AMonitor) *AMonitor = Info.rcMonitor;
   return {Bereich.left, Bereich.top, Bereich.right - Bereich.left, Bereich.bottom - Bereich.top};
 }
 
@@ -74,10 +85,7 @@ void TForm1::SchriftartZuweisen() {
       Control->SetColor(AktuelleFarbe);
       Control->Font.Assign(*AktuelleSchrift);
     } else if (auto* Button = dynamic_cast<TButton*>(Component)) {
-      // Buttons keep their own text colour and character set on the usual button face.
-      Button->Font.SetName(AktuelleSchrift->Name());
-      Button->Font.SetSize(AktuelleSchrift->Size());
-      Button->Font.SetStyle(AktuelleSchrift->Style());
+      Button->AssignFontFace(*AktuelleSchrift);
     }
   }
   SchalterEinrichten();
@@ -155,19 +163,24 @@ void TForm1::SchalterEinrichten() {
   const haupt::SchalterLage L =
       haupt::SchalterBerechnen({ClientWidth(), ClientHeight(), Button1.Height(), StatusBar1.Height(), Dpi});
   Memo1.SetBounds(L.Memo.Left, L.Memo.Top, L.Memo.Width, L.Memo.Height);
-  TButton* const Buttons[] = {&Button1, &Button2, &Button3, &Button4, &Button5};
-  for (int i = 0; i < haupt::ButtonAnzahl; ++i) {
+  const auto Schalter = Wuerfelschalter();
+  static_assert(std::tuple_size_v<decltype(Schalter)> == haupt::ButtonAnzahl);
+  for (std::size_t i = 0; i < Schalter.size(); ++i) {
     const haupt::Rechteck& B = L.Buttons[i];
-    Buttons[i]->SetBounds(B.Left, B.Top, B.Width, Buttons[i]->Height());
+    Schalter[i]->SetBounds(B.Left, B.Top, B.Width, Schalter[i]->Height());
   }
   // The panel spans the bar, so its centred text is centred in the window.
   StatusBar1.SetPanelWidth(StatusBar1.Width());
 }
 
 void TForm1::FensterEinrichten() {
-  const haupt::Arbeitsbereich Bereich = Arbeitsbereich();
+  const haupt::Arbeitsbereich Bereich = Arbeitsbereich(Handle());
   const haupt::Position P = haupt::FensterPosition(Bereich, {Width(), Height()},
                                                    WindowState() == TWindowState::wsMaximized);
+  // A window already in its place is not placed again: under X a move of a maximised window
+  // reaches the window manager (or, without one, comes back as a configure event) and ends
+  // the maximised state.
+  if (P.Left == Left() && P.Top == Top()) return;
   SetBounds(P.Left, P.Top, Width(), Height());
 }
 
@@ -175,12 +188,33 @@ void TForm1::FormResize(TObject*) {
   if (IsClosing || !Form1 || !Form1->Visible()) return;
   // A minimised window has nothing to lay out, and placing it would pull it back on screen.
   if (WindowState() == TWindowState::wsMinimized) return;
+  // The DPI change lays the controls out itself, once the fonts are made for the new DPI, and
+  // leaves the window where the system put it.
+  if (DpiWechselLaeuft()) return;
   SchriftartZuweisen();
   FensterEinrichten();
 }
 
+void TForm1::FormDpiChanged(TObject*) {
+  if (IsClosing) return;
+  SchriftartZuweisen();
+}
+
 void TForm1::FormCanResize(TObject*, int& NewWidth, int& NewHeight, bool&) {
-  const haupt::Groesse G = haupt::FensterGroesse(Arbeitsbereich());
+  const haupt::Groesse G = haupt::FensterGroesse(Arbeitsbereich(Handle()));
   NewHeight = G.Height;
   NewWidth = G.Width;
+}
+
+// Maximising gives the window its fixed size at the work area's top-left corner through the
+// system's own maximised place, so nothing has to move it after the fact. The values are
+// relative to the monitor, as the system expects them.
+void TForm1::WMGetMinMaxInfo(TMessage& AMessage) {
+  RECT Monitor{};
+  const haupt::Arbeitsbereich Bereich = Arbeitsbereich(Handle(), &Monitor);
+  const haupt::Groesse G = haupt::FensterGroesse(Bereich);
+  const haupt::Position P = haupt::FensterPosition(Bereich, G, true);
+  auto* Info = reinterpret_cast<MINMAXINFO*>(AMessage.LParam);
+  Info->ptMaxSize = {G.Width, G.Height};
+  Info->ptMaxPosition = {P.Left - Monitor.left, P.Top - Monitor.top};
 }

@@ -3,16 +3,14 @@
 // control heights, so the formulas can be checked without a window. Division truncates toward
 // zero like the rest of the program's layout code: a client narrower than the button row gives
 // a small negative gap, not a rounded-down one.
+#include "utils/Geometrie.h"
 
 namespace haupt {
 
-struct Rechteck {
-  int Left = 0;
-  int Top = 0;
-  int Width = 0;
-  int Height = 0;
-  bool operator==(const Rechteck&) const = default;
-};
+using geometrie::Groesse;
+using geometrie::Position;
+using geometrie::Rechteck;
+using geometrie::Skaliert;
 
 inline constexpr int ButtonBreite = 125;
 inline constexpr int ButtonAnzahl = 5;
@@ -21,12 +19,7 @@ inline constexpr int MemoOben = 10;
 inline constexpr int MemoFreiraum = 30;
 inline constexpr int ButtonAbstand = 10;
 
-// The pixel values above are for 96 dpi; on a denser monitor they grow with the font, rounded
-// as MulDiv rounds, so the window keeps its proportions.
-constexpr int Skaliert(int Wert, int Dpi) {
-  const long long P = static_cast<long long>(Wert) * Dpi;
-  return static_cast<int>(P >= 0 ? (P + 48) / 96 : (P - 48) / 96);
-}
+// The pixel values above are for 96 dpi and go through Skaliert.
 
 struct SchalterMasse {
   int ClientWidth = 0;
@@ -49,18 +42,6 @@ struct Arbeitsbereich {
   int Top = 0;
   int Width = 0;
   int Height = 0;
-};
-
-struct Groesse {
-  int Width = 0;
-  int Height = 0;
-  bool operator==(const Groesse&) const = default;
-};
-
-struct Position {
-  int Left = 0;
-  int Top = 0;
-  bool operator==(const Position&) const = default;
 };
 
 // The only outer size the main window may have: the work area's width and 80 % of its height.

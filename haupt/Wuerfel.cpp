@@ -25,10 +25,6 @@ std::wstring ResultLine(std::uint32_t LineNumber, const int* Dice, int Count) {
 
 namespace haupt {
 
-bool LogModel::Fits(std::size_t ALineLength, std::size_t ACapacity) const {
-  return Length <= ACapacity && ALineLength + 1 <= ACapacity - Length;
-}
-
 std::size_t LogModel::Append(std::size_t ALineLength) {
   ++LineCount;
   Length += ALineLength + 1;

@@ -22,7 +22,7 @@ struct Generator {
 std::wstring ResultLine(std::uint32_t LineNumber, const int* Dice, int Count);
 
 // The result area holds at most this many characters (line breaks count one each). The text
-// control is told the same limit, so the log is refused here before the control would cut it.
+// control is given this limit and refuses a line that would pass it, before it could cut it.
 constexpr std::size_t LogCapacity = 16u * 1024u * 1024u;
 
 // What the program needs to know about the result log without asking the control: its stored
@@ -34,8 +34,6 @@ struct LogModel {
   std::size_t Length = 0;
 
   void Clear() { LineCount = 0; Length = 0; }
-  // Whether a line of ALineLength characters and its break still fit below ACapacity.
-  bool Fits(std::size_t ALineLength, std::size_t ACapacity = LogCapacity) const;
   // Counts the appended line and returns the caret position of its first character.
   std::size_t Append(std::size_t ALineLength);
 };

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "haupt/HauptLayout.h"
+#include "utils/Geometrie.h"
 
 namespace hintergrund {
 
-using haupt::Groesse;
-using haupt::Position;
-using haupt::Rechteck;
+using geometrie::Groesse;
+using geometrie::Position;
+using geometrie::Rechteck;
+using geometrie::Skaliert;
 
 inline constexpr int ListenZeilen = 20;
 

@@ -78,7 +78,7 @@ void THintergrundForm::SchalterEinrichten() {
   // Start from the whole screen so the client size set below is never cut by the old frame.
   SetBounds(Left(), Top(), GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
 
-  const DialogLage L = DialogBerechnen({haupt::Skaliert(FRand, Dpi), Button1.Width(), Button1.Height(),
+  const DialogLage L = DialogBerechnen({Skaliert(FRand, Dpi), Button1.Width(), Button1.Height(),
                                         ControlHeightForFont(ListBox1.Font, &ListBox1, Dpi)});
   Button1.SetBounds(L.Button1.Left, L.Button1.Top, L.Button1.Width, L.Button1.Height);
   Button2.SetBounds(L.Button2.Left, L.Button2.Top, Button2.Width(), Button2.Height());
@@ -101,10 +101,7 @@ void THintergrundForm::SchriftartZuweisen(const TFont& AFont, TColor AColor) {
       Control->SetColor(AColor);
       Control->Font.Assign(AFont);
     } else if (auto* Button = dynamic_cast<TButton*>(Component)) {
-      // A button keeps its own text colour and character set on its face colour.
-      Button->Font.SetName(AFont.Name());
-      Button->Font.SetSize(AFont.Size());
-      Button->Font.SetStyle(AFont.Style());
+      Button->AssignFontFace(AFont);
     }
   }
 }

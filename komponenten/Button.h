@@ -19,6 +19,9 @@ public:
   void Click();
   // Whether the character is this button's access key, case-insensitively.
   bool IsAccel(wchar_t AChar) const;
+  // Takes face, size and style of AFont but keeps the button's own text colour and character
+  // set: the caption stays legible on the button face whatever colour the text areas get.
+  void AssignFontFace(const TFont& AFont);
 
   TNotifyEvent OnClick;
 

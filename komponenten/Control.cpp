@@ -21,13 +21,6 @@ GetDpiForWindowFn GetDpiForWindowEntry() {
   return Entry;
 }
 
-int SystemDpi() {
-  HDC Screen = GetDC(nullptr);
-  const int Dpi = Screen ? GetDeviceCaps(Screen, LOGPIXELSY) : 96;
-  if (Screen) ReleaseDC(nullptr, Screen);
-  return Dpi > 0 ? Dpi : 96;
-}
-
 }  // namespace
 
 LRESULT CALLBACK LayerWindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) noexcept {
@@ -50,8 +43,13 @@ LRESULT CALLBACK LayerSubclassProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPAR
   auto* Control = reinterpret_cast<TWinControl*>(ARefData);
   TMessage Message{AMsg, AWParam, ALParam};
   const LRESULT Result = TWinControl::Dispatch(Control, Message);
-  if (AMsg == WM_NCDESTROY) Control->Detach();
-  (void)AWindow;
+  if (AMsg == WM_NCDESTROY) {
+    // The last message of the window: the subclass goes with it, whoever destroyed the window,
+    // so the system keeps no entry that points at the control object.
+    RemoveWindowSubclass(AWindow, LayerSubclassProc, 1);
+    Control->FSubclassed = false;
+    Control->Detach();
+  }
   return Result;
 }
 
@@ -302,11 +300,12 @@ void TWinControl::SetFocus() {
 }
 
 int TWinControl::Dpi() const {
+  if (const TForm* Form = ParentForm(); Form && Form != this) return Form->Dpi();
   if (FHandle) {
     if (auto Entry = GetDpiForWindowEntry()) {
       if (const UINT Dpi = Entry(FHandle)) return static_cast<int>(Dpi);
     }
-    return SystemDpi();
+    return ScreenDpi();
   }
   return 96;
 }

@@ -102,8 +102,9 @@ public:
   TPopupMenu* PopupMenu = nullptr;
   TKeyPressEvent OnKeyPress;
 
-  // The DPI of the monitor the window is on; 96 before the window exists.
-  int Dpi() const;
+  // The DPI of the monitor the window is on (a control asks its form); 96 before the window
+  // exists.
+  virtual int Dpi() const;
   // The form this control lies on (itself for a form), or nullptr.
   TForm* ParentForm() const;
 

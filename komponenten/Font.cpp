@@ -7,6 +7,12 @@ COLORREF ColorToRGB(TColor AColor) {
   return AColor & 0x00FFFFFFu;
 }
 
+int ScreenDpi() {
+  const UniqueScreenDc Screen(GetDC(nullptr));
+  const int Dpi = Screen ? GetDeviceCaps(Screen.get(), LOGPIXELSY) : 96;
+  return Dpi > 0 ? Dpi : 96;
+}
+
 void TFont::Assign(const TFont& ASource) {
   if (&ASource == this) return;
   FName = ASource.FName;

@@ -70,3 +70,7 @@ private:
 
 // The RGB value of a TColor; system colours are looked up now.
 COLORREF ColorToRGB(TColor AColor);
+
+// The DPI of the screen's device context, where the font dialog measures heights and where a
+// window is laid out when the system cannot say its own DPI; 96 when the screen cannot be asked.
+int ScreenDpi();

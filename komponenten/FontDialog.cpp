@@ -3,10 +3,7 @@
 #include <commdlg.h>
 
 bool TFontDialog::Execute(HWND AOwner) {
-  // The dialog measures heights on the screen device context.
-  HDC Screen = GetDC(nullptr);
-  const int Dpi = Screen ? GetDeviceCaps(Screen, LOGPIXELSY) : 96;
-  if (Screen) ReleaseDC(nullptr, Screen);
+  const int Dpi = ScreenDpi();
   LOGFONTW Chosen = Font.LogFont(Dpi);
   CHOOSEFONTW Params{};
   Params.lStructSize = sizeof Params;

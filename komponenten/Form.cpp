@@ -258,18 +258,33 @@ void TForm::WndProc(TMessage& AMessage) {
       if (FMenu) FMenu->PopupOpening(reinterpret_cast<HMENU>(AMessage.WParam));
       break;
     case WmDpiChanged: {
+      // The new DPI is taken from the message, so every font and size below is made for it,
+      // also where the system's own per-window DPI lags behind.
+      FGemeldeteDpi = LOWORD(AMessage.WParam);
       const auto* Suggested = reinterpret_cast<const RECT*>(AMessage.LParam);
-      SetWindowPos(Handle(), nullptr, Suggested->left, Suggested->top, Suggested->right - Suggested->left,
-                   Suggested->bottom - Suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-      RefreshFont();
-      for (int i = 0; i < ComponentCount(); ++i) {
-        // Assigning a font to itself changes nothing; setting its height makes the control
-        // create it again at the window's new DPI.
-        if (auto* Control = dynamic_cast<TWinControl*>(Components(i))) Control->Font.SetHeight(Control->Font.Height());
+      {
+        FDpiWechsel = true;
+        struct Ende {
+          bool& Flag;
+          ~Ende() { Flag = false; }
+        } WechselEnde{FDpiWechsel};
+        SetWindowPos(Handle(), nullptr, Suggested->left, Suggested->top, Suggested->right - Suggested->left,
+                     Suggested->bottom - Suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        UpdateBoundsFromWindow();
+        RefreshFont();
+        for (int i = 0; i < ComponentCount(); ++i) {
+          // Assigning a font to itself changes nothing; setting its height makes the control
+          // create it again at the new DPI.
+          if (auto* Control = dynamic_cast<TWinControl*>(Components(i))) Control->Font.SetHeight(Control->Font.Height());
+        }
       }
-      // The suggested rectangle may keep the size, so no WM_SIZE comes: the controls are laid
-      // out for the new fonts here.
-      OnResize(this);
+      // The suggested rectangle may keep the size, so no WM_SIZE need come: the controls are
+      // laid out for the new fonts here.
+      if (OnDpiChanged) {
+        OnDpiChanged(this);
+      } else {
+        OnResize(this);
+      }
       return;
     }
     default:
@@ -277,6 +292,8 @@ void TForm::WndProc(TMessage& AMessage) {
   }
   TWinControl::WndProc(AMessage);
 }
+
+int TForm::Dpi() const { return FGemeldeteDpi ? FGemeldeteDpi : TWinControl::Dpi(); }
 
 bool TForm::PreProcessKey(const MSG& AMessage) {
   switch (AMessage.message) {

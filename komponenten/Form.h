@@ -55,6 +55,9 @@ public:
   void AddMessageHandler(UINT AMessage, TEvent<TMessage&> AHandler);
 
   TNotifyEvent OnCreate, OnShow, OnDestroy, OnResize;
+  // After a DPI change, once the window has its new place and its controls their fonts for the
+  // new DPI; without it the form runs OnResize instead.
+  TNotifyEvent OnDpiChanged;
   TCloseEvent OnClose;
   TCanResizeEvent OnCanResize;
 
@@ -68,6 +71,11 @@ public:
   bool PreProcessKey(const MSG& AMessage);
 
   void FocusChanged(TWinControl* AControl) { FActiveControl = AControl; }
+
+  // The DPI of the last WM_DPICHANGED when one came, else the monitor's.
+  int Dpi() const override;
+  // True while the form handles a DPI change (its size changes then arrive as well).
+  bool DpiWechselLaeuft() const { return FDpiWechsel; }
   // Moves the focus to the next (or previous) control in tab order, wrapping around.
   void SelectNext(bool AForward);
 
@@ -91,4 +99,6 @@ private:
   TWinControl* FActiveControl = nullptr;
   bool FShownBefore = false;
   bool FModal = false;
+  bool FDpiWechsel = false;
+  int FGemeldeteDpi = 0;
 };

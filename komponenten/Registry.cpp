@@ -40,24 +40,23 @@ ERegistryException::ERegistryException(const std::wstring& AMessage)
 HKEY TRegistry::BaseKey(const std::wstring& AKey, std::wstring& ARelative) const {
   const bool Absolute = !AKey.empty() && AKey[0] == L'\\';
   ARelative = Absolute ? AKey.substr(1) : AKey;
-  return (Absolute || !FCurrentKey) ? RootKey : FCurrentKey;
+  return (Absolute || !FCurrentKey) ? RootKey : FCurrentKey.get();
 }
 
 bool TRegistry::Open(const std::wstring& AKey, REGSAM AAccess, bool ACanCreate) {
   std::wstring Relative;
   const HKEY Base = BaseKey(AKey, Relative);
-  HKEY Key = nullptr;
+  UniqueHkey Key;
   LONG Status;
   if (ACanCreate) {
     Status = RegCreateKeyExW(Base, Relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, AAccess,
-                             nullptr, &Key, nullptr);
+                             nullptr, Key.put(), nullptr);
   } else {
-    Status = RegOpenKeyExW(Base, Relative.c_str(), 0, AAccess, &Key);
+    Status = RegOpenKeyExW(Base, Relative.c_str(), 0, AAccess, Key.put());
   }
   if (Status != ERROR_SUCCESS) return false;
   // The new key may lie below the old one, so the old one closes only now.
-  CloseKey();
-  FCurrentKey = Key;
+  FCurrentKey = std::move(Key);
   return true;
 }
 
@@ -67,23 +66,18 @@ bool TRegistry::OpenKey(const std::wstring& AKey, bool ACanCreate) {
 
 bool TRegistry::OpenKeyReadOnly(const std::wstring& AKey) { return Open(AKey, KEY_READ, false); }
 
-void TRegistry::CloseKey() noexcept {
-  if (FCurrentKey) {
-    RegCloseKey(FCurrentKey);
-    FCurrentKey = nullptr;
-  }
-}
+void TRegistry::CloseKey() noexcept { FCurrentKey.reset(); }
 
 bool TRegistry::ValueExists(const std::wstring& AName) const {
   if (!FCurrentKey) return false;
-  return RegQueryValueExW(FCurrentKey, AName.c_str(), nullptr, nullptr, nullptr, nullptr) ==
-         ERROR_SUCCESS;
+  return RegQueryValueExW(FCurrentKey.get(), AName.c_str(), nullptr, nullptr, nullptr,
+                          nullptr) == ERROR_SUCCESS;
 }
 
 std::wstring TRegistry::ReadString(const std::wstring& AName) const {
   DWORD Type = 0;
   DWORD Bytes = 0;
-  LONG Status = RegQueryValueExW(FCurrentKey, AName.c_str(), nullptr, &Type, nullptr, &Bytes);
+  LONG Status = RegQueryValueExW(FCurrentKey.get(), AName.c_str(), nullptr, &Type, nullptr, &Bytes);
   if (Status == ERROR_FILE_NOT_FOUND) return {};
   if (Status != ERROR_SUCCESS) GetDataFailed(AName);
   if (Type != REG_SZ && Type != REG_EXPAND_SZ) InvalidType(AName);
@@ -91,7 +85,7 @@ std::wstring TRegistry::ReadString(const std::wstring& AName) const {
   for (;;) {
     std::wstring Text((Bytes + 1) / sizeof(wchar_t) + 1, L'\0');
     DWORD Got = static_cast<DWORD>((Text.size() - 1) * sizeof(wchar_t));
-    Status = RegQueryValueExW(FCurrentKey, AName.c_str(), nullptr, &Type,
+    Status = RegQueryValueExW(FCurrentKey.get(), AName.c_str(), nullptr, &Type,
                               reinterpret_cast<BYTE*>(Text.data()), &Got);
     if (Status == ERROR_MORE_DATA) {
       Bytes = Got;
@@ -111,7 +105,7 @@ int TRegistry::ReadInteger(const std::wstring& AName) const {
   DWORD Type = 0;
   DWORD Value = 0;
   DWORD Bytes = sizeof(Value);
-  const LONG Status = RegQueryValueExW(FCurrentKey, AName.c_str(), nullptr, &Type,
+  const LONG Status = RegQueryValueExW(FCurrentKey.get(), AName.c_str(), nullptr, &Type,
                                        reinterpret_cast<BYTE*>(&Value), &Bytes);
   if (Status != ERROR_SUCCESS || Bytes != sizeof(Value)) GetDataFailed(AName);
   if (Type != REG_DWORD) InvalidType(AName);
@@ -120,7 +114,7 @@ int TRegistry::ReadInteger(const std::wstring& AName) const {
 
 void TRegistry::WriteString(const std::wstring& AName, const std::wstring& AValue) {
   const DWORD Bytes = static_cast<DWORD>((AValue.size() + 1) * sizeof(wchar_t));
-  if (RegSetValueExW(FCurrentKey, AName.c_str(), 0, REG_SZ,
+  if (RegSetValueExW(FCurrentKey.get(), AName.c_str(), 0, REG_SZ,
                      reinterpret_cast<const BYTE*>(AValue.c_str()), Bytes) != ERROR_SUCCESS) {
     SetDataFailed(AName);
   }
@@ -128,29 +122,29 @@ void TRegistry::WriteString(const std::wstring& AName, const std::wstring& AValu
 
 void TRegistry::WriteInteger(const std::wstring& AName, int AValue) {
   const DWORD Value = static_cast<DWORD>(AValue);
-  if (RegSetValueExW(FCurrentKey, AName.c_str(), 0, REG_DWORD,
+  if (RegSetValueExW(FCurrentKey.get(), AName.c_str(), 0, REG_DWORD,
                      reinterpret_cast<const BYTE*>(&Value), sizeof(Value)) != ERROR_SUCCESS) {
     SetDataFailed(AName);
   }
 }
 
 bool TRegistry::DeleteValue(const std::wstring& AName) {
-  return FCurrentKey && RegDeleteValueW(FCurrentKey, AName.c_str()) == ERROR_SUCCESS;
+  return FCurrentKey && RegDeleteValueW(FCurrentKey.get(), AName.c_str()) == ERROR_SUCCESS;
 }
 
 std::vector<std::wstring> TRegistry::GetValueNames() const {
   std::vector<std::wstring> Names;
   if (!FCurrentKey) return Names;
   DWORD MaxName = 0;
-  if (RegQueryInfoKeyW(FCurrentKey, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                       &MaxName, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+  if (RegQueryInfoKeyW(FCurrentKey.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, &MaxName, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
     return Names;
   }
   std::wstring Buffer(MaxName + 1, L'\0');
   for (DWORD Index = 0;;) {
     DWORD Length = static_cast<DWORD>(Buffer.size());
-    const LONG Status = RegEnumValueW(FCurrentKey, Index, Buffer.data(), &Length, nullptr, nullptr,
-                                      nullptr, nullptr);
+    const LONG Status = RegEnumValueW(FCurrentKey.get(), Index, Buffer.data(), &Length, nullptr,
+                                      nullptr, nullptr, nullptr);
     if (Status == ERROR_MORE_DATA) {
       // A longer name was added since the size query.
       Buffer.resize(Buffer.size() * 2 + 256);
@@ -173,8 +167,6 @@ bool TRegistry::DeleteKey(const std::wstring& AKey) {
 bool TRegistry::KeyExists(const std::wstring& AKey) const {
   std::wstring Relative;
   const HKEY Base = BaseKey(AKey, Relative);
-  HKEY Key = nullptr;
-  if (RegOpenKeyExW(Base, Relative.c_str(), 0, KEY_READ, &Key) != ERROR_SUCCESS) return false;
-  RegCloseKey(Key);
-  return true;
+  UniqueHkey Key;
+  return RegOpenKeyExW(Base, Relative.c_str(), 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
 }

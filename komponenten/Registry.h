@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "komponenten/Handles.h"
+
 class ERegistryException : public std::runtime_error {
 public:
   explicit ERegistryException(const std::wstring& AMessage);
@@ -30,7 +32,7 @@ public:
   // Set RootKey before opening a key; a key already open stays where it was opened.
   HKEY RootKey = HKEY_CURRENT_USER;
   REGSAM Access;
-  HKEY CurrentKey() const noexcept { return FCurrentKey; }
+  HKEY CurrentKey() const noexcept { return FCurrentKey.get(); }
 
   bool OpenKey(const std::wstring& AKey, bool ACanCreate);
   bool OpenKeyReadOnly(const std::wstring& AKey);
@@ -55,5 +57,5 @@ private:
   HKEY BaseKey(const std::wstring& AKey, std::wstring& ARelative) const;
   bool Open(const std::wstring& AKey, REGSAM AAccess, bool ACanCreate);
 
-  HKEY FCurrentKey = nullptr;
+  UniqueHkey FCurrentKey;
 };

@@ -2,6 +2,8 @@
 
 #include <richedit.h>
 
+#include "komponenten/LineLimit.h"
+
 namespace {
 
 // Rich Edit 4.1 where it exists (XP SP1 and later), else 2.0/3.0.
@@ -24,6 +26,7 @@ TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   // Multi-line without horizontal scrolling wraps at the window's width; no scroll bars.
   CreateHandle({RichEditClass(), WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL});
   SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);
+  SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_SELCHANGE);
 }
 
 void TRichEdit::SetReadOnly(bool AValue) { SendMessageW(Handle(), EM_SETREADONLY, AValue, 0); }
@@ -42,17 +45,17 @@ std::size_t TRichEdit::TextLength() const {
 }
 
 void TRichEdit::AppendLine(const std::wstring& ALine, std::size_t APosition) {
-  const std::size_t Before = TextLength();
-  const std::wstring Text = ALine + L'\r';
-  // Not every rich-edit version holds its limit against EM_REPLACESEL, so it is checked here.
-  if (Before > FMaxLength || Text.size() > FMaxLength - Before) {
+  // Not every rich-edit version holds its limit against EM_REPLACESEL, so it is checked here,
+  // against the end the caller keeps rather than the control's own count.
+  if (!LineFits(APosition, ALine.size(), FMaxLength)) {
     throw Exception(L"Fehler beim Einfügen einer Zeile in RichEdit");
   }
+  const std::wstring Text = ALine + L'\r';
   CHARRANGE End{static_cast<LONG>(APosition), static_cast<LONG>(APosition)};
   SendMessageW(Handle(), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&End));
   // wParam FALSE: the append is not an undoable step, so no copy of it is kept for undo.
   SendMessageW(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(Text.c_str()));
-  if (TextLength() != Before + Text.size()) throw Exception(L"Fehler beim Einfügen einer Zeile in RichEdit");
+  if (TextLength() != APosition + Text.size()) throw Exception(L"Fehler beim Einfügen einer Zeile in RichEdit");
 }
 
 std::size_t TRichEdit::SelStart() const {
@@ -79,6 +82,13 @@ void TRichEdit::SelectAll() {
 }
 
 void TRichEdit::CopyToClipboard() { SendMessageW(Handle(), WM_COPY, 0, 0); }
+
+bool TRichEdit::ReflectNotify(NMHDR* AHeader, LRESULT& AResult) {
+  if (AHeader->code != EN_SELCHANGE) return false;
+  OnSelectionChange(this);
+  AResult = 0;
+  return true;
+}
 
 void TRichEdit::ColorChanged() {
   TWinControl::ColorChanged();

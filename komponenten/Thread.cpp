@@ -19,7 +19,7 @@ std::string SystemErrorText(DWORD AError) {
 }  // namespace
 
 TThread::TThread() {
-  FHandle = CreateThread(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, nullptr);
+  FHandle.reset(CreateThread(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, nullptr));
   if (!FHandle) {
     const DWORD Error = GetLastError();
     throw std::runtime_error("Fehler beim Erzeugen des Threads: " + SystemErrorText(Error));
@@ -30,16 +30,15 @@ TThread::~TThread() {
   if (!FFinished.load()) {
     Terminate();
     if (!FStarted) FSkipExecute.store(true);
-    ResumeThread(FHandle);
+    ResumeThread(FHandle.get());
     WaitFor();
   }
-  CloseHandle(FHandle);
 }
 
 void TThread::Start() {
   if (FStarted) return;
   FStarted = true;
-  ResumeThread(FHandle);
+  ResumeThread(FHandle.get());
 }
 
 DWORD WINAPI TThread::ThreadProc(void* AThread) noexcept {
@@ -57,11 +56,12 @@ DWORD WINAPI TThread::ThreadProc(void* AThread) noexcept {
 
 void TThread::WaitFor() {
   if (!FStarted && !FSkipExecute.load()) return;  // never started: nothing will ever end
+  const HANDLE Thread = FHandle.get();
   for (;;) {
-    const DWORD Result = MsgWaitForMultipleObjects(1, &FHandle, FALSE, INFINITE, QS_SENDMESSAGE);
+    const DWORD Result = MsgWaitForMultipleObjects(1, &Thread, FALSE, INFINITE, QS_SENDMESSAGE);
     if (Result == WAIT_OBJECT_0) return;
     if (Result != WAIT_OBJECT_0 + 1) {
-      WaitForSingleObject(FHandle, INFINITE);
+      WaitForSingleObject(Thread, INFINITE);
       return;
     }
     // Peeking runs the pending sent messages; posted ones stay queued for the message loop.

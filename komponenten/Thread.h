@@ -11,6 +11,8 @@
 #include <atomic>
 #include <exception>
 
+#include "komponenten/Handles.h"
+
 class TThread {
 public:
   TThread(const TThread&) = delete;
@@ -26,7 +28,7 @@ public:
   // while it waits, so a worker inside SendMessageW to those windows cannot lock the two.
   void WaitFor();
 
-  HANDLE Handle() const noexcept { return FHandle; }
+  HANDLE Handle() const noexcept { return FHandle.get(); }
   std::exception_ptr FatalException() const { return FFatalException; }
 
 protected:
@@ -36,7 +38,7 @@ protected:
 private:
   static DWORD WINAPI ThreadProc(void* AThread) noexcept;
 
-  HANDLE FHandle = nullptr;
+  UniqueKernelHandle FHandle;
   std::atomic<bool> FTerminated{false};
   std::atomic<bool> FFinished{false};
   bool FStarted = false;

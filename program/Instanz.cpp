@@ -24,10 +24,6 @@ void AnLaufendeKopieUebergeben() {
   WriteRegistrySettings(kPostfach, TRegistrySettings::rsSetFocus(L""));
 }
 
-TSperrRahmen::~TSperrRahmen() {
-  if (FMutex) CloseHandle(FMutex);
-}
-
 TWaechterRahmen::TWaechterRahmen(HWND AWnd)
     : FWatcher(TWatchRegistrySettings::Create(AWnd, kPostfach)) {
   WatchRegistrySettings = FWatcher.get();

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "komponenten/Handles.h"
+
 class TWatchRegistrySettings;
 
 // The main window's title, also the mutex name and what a second start looks for.
@@ -26,16 +28,14 @@ TInstanzSperre InstanzSperreAnlegen();
 // A second start's whole work: find the running copy and ask it to come to the front.
 void AnLaufendeKopieUebergeben();
 
-// Closes the guard's mutex when the first copy's block is left, also by an exception.
+// Takes the guard's mutex over and closes it when the first copy's block is left, also by an
+// exception.
 class TSperrRahmen {
 public:
   explicit TSperrRahmen(HANDLE AMutex) : FMutex(AMutex) {}
-  ~TSperrRahmen();
-  TSperrRahmen(const TSperrRahmen&) = delete;
-  TSperrRahmen& operator=(const TSperrRahmen&) = delete;
 
 private:
-  HANDLE FMutex;
+  UniqueKernelHandle FMutex;
 };
 
 // Runs the watcher for the main window AWnd from construction until the frame is left, also

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "haupt/Anfragen.h"
+#include "registry/Anfragen.h"
 #include "komponenten/Thread.h"
 
 inline constexpr wchar_t kValueParameters[] = L"ProgramParameters";

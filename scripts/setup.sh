@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ googletest file
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  wine wine64 xvfb xauth x11-utils x11-apps xdotool imagemagick
+  wine wine64 xvfb xauth x11-utils x11-apps xdotool imagemagick openbox
+  fonts-liberation2 fonts-wine
   pulseaudio pulseaudio-utils sox
   zip
 )

@@ -48,6 +48,26 @@ wine_env_pids+=($!)
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-native
 for _ in $(seq 1 100); do [ -S "$XDG_RUNTIME_DIR/pulse-native" ] && break; sleep 0.05; done
 
+# The faces a Windows system has, so the program looks as it does there and its font dialog
+# finds the faces it asks for: Wine's own Tahoma, MS Sans Serif and the rest (fonts-wine; Wine
+# does not find them where Debian puts them), and the metric-compatible Liberation faces
+# (fonts-liberation2) under the names Arial, Courier New and Times New Roman.
+# Applied to each prefix this file makes.
+wine_env_fonts() {
+  if [ -d /usr/share/wine/fonts ]; then
+    ln -sf /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
+  cat >"$wine_env_dir/fonts.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Arial"="Liberation Sans"
+"Courier New"="Liberation Mono"
+"Times New Roman"="Liberation Serif"
+REG
+  "$wine_env_scripts/wine64" regedit /S "$wine_env_dir/fonts.reg" >/dev/null 2>&1 || true
+}
+
 # With wine32 installed, a fresh 64-bit prefix also gets its 32-bit half set up by 32-bit
 # programs, which on these machines run emulated (QEMU) and double the start. This one wineboot
 # runs where the 32-bit loader is hidden (a private mount namespace), so the 64-bit prefix is
@@ -88,6 +108,7 @@ wine_env_i386() {
   wineserver -k 2>/dev/null || true
   export WINEPREFIX=$wine_env_dir/prefix-i386
   "$wine_env_scripts/wine64" wineboot -i >"$wine_env_dir/wineboot-i386.log" 2>&1 || true
+  wine_env_fonts
   wineserver -p || true
   wine_env_check_i386
   if [ -n "${DADOMAT_I686_UNAVAILABLE:-}" ]; then
@@ -96,5 +117,6 @@ wine_env_i386() {
 }
 
 wine_env_boot64 >"$wine_env_dir/wineboot.log" 2>&1 || true
+wine_env_fonts
 wineserver -p || true
 wine_env_check_i386

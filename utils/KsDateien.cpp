@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <stdexcept>
 
+#include "komponenten/Handles.h"
 #include "komponenten/Registry.h"
 #include "utils/KsUtils.h"
 
@@ -22,23 +23,6 @@ constexpr DWORD WindowPollMs = 10;
 constexpr DWORD NoTimeOut = 0xFFFFFFFF;
 constexpr DWORD FoundByShell = 32;  // FindExecutableW answers below this on failure
 
-// Owns a kernel handle. CreateFileW fails with INVALID_HANDLE_VALUE, CreateProcessW leaves
-// null: both mean "none".
-class KernelHandle {
-public:
-  explicit KernelHandle(HANDLE AHandle) noexcept : FHandle(AHandle) {}
-  KernelHandle(const KernelHandle&) = delete;
-  KernelHandle& operator=(const KernelHandle&) = delete;
-  ~KernelHandle() {
-    if (*this) CloseHandle(FHandle);
-  }
-  HANDLE get() const noexcept { return FHandle; }
-  explicit operator bool() const noexcept { return FHandle != INVALID_HANDLE_VALUE && FHandle != nullptr; }
-
-private:
-  HANDLE FHandle;
-};
-
 }  // namespace
 
 bool ExistsAsFile(const std::wstring& Path) {
@@ -46,9 +30,9 @@ bool ExistsAsFile(const std::wstring& Path) {
   if (Attributes == INVALID_FILE_ATTRIBUTES) return false;
   if (!(Attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return !(Attributes & FILE_ATTRIBUTE_DIRECTORY);
   // A link's own attributes say nothing about its target: open through it and ask the target.
-  const KernelHandle Target(CreateFileW(Path.c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  const UniqueFileHandle Target(CreateFileW(Path.c_str(), 0,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   BY_HANDLE_FILE_INFORMATION Info{};
   return Target && GetFileInformationByHandle(Target.get(), &Info) &&
          !(Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -153,8 +137,8 @@ bool RunAndWait(const std::wstring& FileName, DWORD& ExitCode, const std::wstrin
     ExitCode = GetLastError();
     return false;
   }
-  const KernelHandle Process(Started.hProcess);
-  const KernelHandle Thread(Started.hThread);
+  const UniqueKernelHandle Process(Started.hProcess);
+  const UniqueKernelHandle Thread(Started.hThread);
 
   DWORD Code = 0;
   if (!WaitForProcess(Process.get(), TimeOut) || !GetExitCodeProcess(Process.get(), &Code)) return false;
@@ -227,8 +211,8 @@ bool AnsiCodePageIsUtf8() { return GetACP() == CP_UTF8; }
 bool ReplaceFileBytes(const std::wstring& Path, const std::string& Bytes) {
   // A read-only, hidden or system leftover would refuse to be overwritten.
   SetFileAttributesW(Path.c_str(), 0);
-  const KernelHandle File(CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  const UniqueFileHandle File(CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!File) return false;
   std::size_t Done = 0;
   while (Done < Bytes.size()) {

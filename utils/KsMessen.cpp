@@ -1,29 +1,16 @@
 #include "utils/KsMessen.h"
 
-#include "haupt/HauptLayout.h"
 #include "komponenten/Button.h"
 #include "komponenten/Edit.h"
 #include "komponenten/Font.h"
+#include "komponenten/Handles.h"
 #include "komponenten/StatusBar.h"
+#include "utils/Geometrie.h"
 
 namespace {
 
-class ScreenDc {
-public:
-  ScreenDc() : FDc(GetDC(nullptr)) {}
-  ~ScreenDc() {
-    if (FDc) ReleaseDC(nullptr, FDc);
-  }
-  ScreenDc(const ScreenDc&) = delete;
-  ScreenDc& operator=(const ScreenDc&) = delete;
-  HDC get() const { return FDc; }
-
-private:
-  HDC FDc;
-};
-
 SIZE ZeileMessen(const TFont& AFont, const std::wstring& AText, int ADpi) {
-  ScreenDc Screen;
+  const UniqueScreenDc Screen(GetDC(nullptr));
   UniqueHfont Font = AFont.CreateHandle(ADpi);
   if (!Screen.get() || !Font) return {0, 0};
   const HGDIOBJ Before = SelectObject(Screen.get(), Font.get());
@@ -46,7 +33,7 @@ int Rahmen(const TComponent* AControl) {
 }  // namespace
 
 int ControlHeightForFont(const TFont& AFont, const TComponent* AControl, int ADpi) {
-  return ZeileMessen(AFont, L"M", ADpi).cy + haupt::Skaliert(Rahmen(AControl), ADpi);
+  return ZeileMessen(AFont, L"M", ADpi).cy + geometrie::Skaliert(Rahmen(AControl), ADpi);
 }
 
 int TextWidthForFont(const TFont& AFont, const std::wstring& AText, int ADpi) {

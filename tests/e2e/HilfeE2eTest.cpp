@@ -2,12 +2,16 @@
 // box, the hand-off to the updater (and its error box), and the change history in WordPad.
 // The program runs as a copy in a scratch directory, so the files beside it are the test's.
 #include "e2e/Treiber.h"
+#include "komponenten/Handles.h"
+#include "utils/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,23 +25,14 @@ struct Zeile {
   int Text = 0;
   int Grau = 0;
   bool Hervorgehoben = false;
+  std::map<DWORD, int> Farben;  // the band's ink colours, shown when an item reads wrong
   bool Enabled() const { return Hervorgehoben || Text > 0; }
   bool Greyed() const { return !Hervorgehoben && Text == 0 && Grau > 0; }
 };
 
 std::wstring FakeViewer() { return WindowsPath(DADOMAT_FAKE_VIEWER); }
 
-std::string ReadBytes(const std::wstring& APath) {
-  HANDLE File = CreateFileW(APath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (File == INVALID_HANDLE_VALUE) return {};
-  std::string Bytes;
-  char Buffer[4096];
-  DWORD Got = 0;
-  while (ReadFile(File, Buffer, sizeof Buffer, &Got, nullptr) && Got > 0) Bytes.append(Buffer, Got);
-  CloseHandle(File);
-  return Bytes;
-}
+using testhilfen::ReadBytes;
 
 std::wstring FromUtf8(const std::string& ABytes) {
   std::wstring Text(ABytes.size(), L'\0');
@@ -103,8 +98,8 @@ Bild Aufnahme(HWND AWindow) {
   B.Breite = R.right - R.left;
   B.Hoehe = R.bottom - R.top;
   if (B.Breite <= 0 || B.Hoehe <= 0) return {};
-  HDC Screen = GetDC(nullptr);
-  HDC Memory = CreateCompatibleDC(Screen);
+  const UniqueScreenDc Screen(GetDC(nullptr));
+  const UniqueMemoryDc Memory(CreateCompatibleDC(Screen.get()));
   BITMAPINFO Info{};
   Info.bmiHeader.biSize = sizeof Info.bmiHeader;
   Info.bmiHeader.biWidth = B.Breite;
@@ -112,17 +107,14 @@ Bild Aufnahme(HWND AWindow) {
   Info.bmiHeader.biPlanes = 1;
   Info.bmiHeader.biBitCount = 32;
   void* Bits = nullptr;
-  HBITMAP Bitmap = CreateDIBSection(Screen, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  const UniqueHbitmap Bitmap(CreateDIBSection(Screen.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
   if (Bitmap) {
-    HGDIOBJ Old = SelectObject(Memory, Bitmap);
-    BitBlt(Memory, 0, 0, B.Breite, B.Hoehe, Screen, R.left, R.top, SRCCOPY);
-    SelectObject(Memory, Old);
+    HGDIOBJ Old = SelectObject(Memory.get(), Bitmap.get());
+    BitBlt(Memory.get(), 0, 0, B.Breite, B.Hoehe, Screen.get(), R.left, R.top, SRCCOPY);
+    SelectObject(Memory.get(), Old);
     const auto* P = static_cast<const DWORD*>(Bits);
     for (int i = 0; i < B.Breite * B.Hoehe; ++i) B.Punkte.push_back(P[i] & 0xFFFFFF);
-    DeleteObject(Bitmap);
   }
-  DeleteDC(Memory);
-  ReleaseDC(nullptr, Screen);
   return B;
 }
 
@@ -183,7 +175,7 @@ protected:
 
   // Opens the Help menu as a person does, Alt+H, and tells its items from the picture of the
   // open popup: the menu of another process cannot be read under Wine. Each item is a band of
-  // rows with ink; an enabled item has menu-text pixels, a greyed one only grey-text pixels.
+  // rows with ink; an enabled item has menu-text pixels, a greyed one only neutral grey ones.
   // The first item is highlighted when the menu opens by key and counts as enabled.
   std::vector<Zeile> OpenHelpMenu() {
     EXPECT_TRUE(BringToFront(Main));
@@ -204,18 +196,26 @@ protected:
 
   static std::vector<Zeile> Zeilen(const Bild& B) {
     const DWORD Text = AsPixel(GetSysColor(COLOR_MENUTEXT));
-    const DWORD Grau = AsPixel(GetSysColor(COLOR_GRAYTEXT));
+    // A greyed item is drawn in a neutral grey, but not always in the grey-text colour that
+    // this process reads: Wine draws the program's themed menu in 808080 while GetSysColor here
+    // says a6a6a6. So any neutral grey that is neither menu text nor background counts.
+    const auto Grau = [Text](DWORD P) {
+      const DWORD Rot = P >> 16, Gruen = (P >> 8) & 0xFF, Blau = P & 0xFF;
+      return Rot == Gruen && Gruen == Blau && P != Text;
+    };
     std::vector<Zeile> Items;
     bool InBand = false;
     int Gap = 0;
     // The outer frame (one pixel all round) is left out.
     for (int y = 1; y < B.Hoehe - 1; ++y) {
       int T = 0, G = 0, O = 0;
+      std::map<DWORD, int> Farben;
       const DWORD Hintergrund = B.At(1, y);
       for (int x = 1; x < B.Breite - 1; ++x) {
         const DWORD P = B.At(x, y);
+        if (P != Hintergrund) ++Farben[P];
         if (P == Text) ++T;
-        else if (P == Grau) ++G;
+        else if (P != Hintergrund && Grau(P)) ++G;
         else if (P != Hintergrund) ++O;
       }
       if (T + G + O > 0) {
@@ -224,6 +224,7 @@ protected:
         Gap = 0;
         Items.back().Text += T;
         Items.back().Grau += G;
+        for (const auto& [Farbe, N] : Farben) Items.back().Farben[Farbe] += N;
         // The highlight fills the row nearly from edge to edge.
         if (O > B.Breite / 2) Items.back().Hervorgehoben = true;
       } else {
@@ -278,8 +279,16 @@ protected:
 // Expected: one letter per item, "e" enabled, "g" greyed.
 void ExpectItems(const std::vector<Zeile>& AItems, const std::string& AExpected, const char* AWhen) {
   std::string Seen;
-  for (const auto& Z : AItems) Seen += Z.Greyed() ? 'g' : Z.Enabled() ? 'e' : '?';
-  EXPECT_EQ(Seen, AExpected) << AWhen;
+  std::ostringstream Ink;
+  for (const auto& Z : AItems) {
+    Seen += Z.Greyed() ? 'g' : Z.Enabled() ? 'e' : '?';
+    Ink << "\n  item " << Seen.size() << ":" << std::hex;
+    for (const auto& [Farbe, N] : Z.Farben) Ink << ' ' << Farbe << '*' << std::dec << N << std::hex;
+    Ink << std::dec;
+  }
+  EXPECT_EQ(Seen, AExpected) << AWhen << std::hex << "\n  menu text " << AsPixel(GetSysColor(COLOR_MENUTEXT))
+                             << ", grey text " << AsPixel(GetSysColor(COLOR_GRAYTEXT)) << ", shadow "
+                             << AsPixel(GetSysColor(COLOR_BTNSHADOW)) << Ink.str();
 }
 
 TEST_F(Hilfe, ItemsFollowTheFilesBesideTheProgramEachTimeTheMenuOpens) {
@@ -374,10 +383,9 @@ void CloseViewer(HWND AViewer) {
   DWORD ViewerId = 0;
   GetWindowThreadProcessId(AViewer, &ViewerId);
   PostMessageW(AViewer, WM_CLOSE, 0, 0);
-  HANDLE ViewerProcess = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ViewerId);
-  if (ViewerProcess) {
-    if (WaitForSingleObject(ViewerProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(ViewerProcess, 1);
-    CloseHandle(ViewerProcess);
+  const UniqueKernelHandle ViewerProcess(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ViewerId));
+  if (ViewerProcess && WaitForSingleObject(ViewerProcess.get(), 10000) != WAIT_OBJECT_0) {
+    TerminateProcess(ViewerProcess.get(), 1);
   }
 }
 
@@ -414,24 +422,21 @@ private:
 
 std::wstring NativeProgramFiles() {
   wchar_t Dir[MAX_PATH] = L"";
-  HKEY Key = nullptr;
+  UniqueHkey Key;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0,
-                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, &Key) == ERROR_SUCCESS) {
+                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, Key.put()) == ERROR_SUCCESS) {
     DWORD Size = sizeof Dir;
-    RegGetValueW(Key, nullptr, L"ProgramFilesDir", RRF_RT_REG_SZ, nullptr, Dir, &Size);
-    RegCloseKey(Key);
+    RegGetValueW(Key.get(), nullptr, L"ProgramFilesDir", RRF_RT_REG_SZ, nullptr, Dir, &Size);
   }
   return Dir;
 }
 
 std::wstring ImageOf(DWORD AProcessId) {
   std::wstring Image;
-  if (HANDLE Process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, AProcessId)) {
-    wchar_t Path[MAX_PATH] = L"";
-    DWORD Size = MAX_PATH;
-    if (QueryFullProcessImageNameW(Process, 0, Path, &Size)) Image.assign(Path, Size);
-    CloseHandle(Process);
-  }
+  const UniqueKernelHandle Process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, AProcessId));
+  wchar_t Path[MAX_PATH] = L"";
+  DWORD Size = MAX_PATH;
+  if (Process && QueryFullProcessImageNameW(Process.get(), 0, Path, &Size)) Image.assign(Path, Size);
   return Image;
 }
 
@@ -466,7 +471,7 @@ TEST_F(Hilfe, HistoryFindsTheNativeWordPadWhenTheFixedPlaceHasNone) {
 TEST_F(Hilfe, HistoryActivatesTheOpenViewerInsteadOfStartingAnother) {
   Beside(L"History.txt");
   const std::wstring Event = L"DadomatHilfeE2e" + std::to_wstring(GetCurrentProcessId());
-  HANDLE Release = CreateEventW(nullptr, TRUE, FALSE, Event.c_str());
+  const UniqueKernelHandle Release(CreateEventW(nullptr, TRUE, FALSE, Event.c_str()));
   ASSERT_TRUE(Release);
   Process Viewer;
   ASSERT_TRUE(Viewer.Start(StartOptions{Dir.Path(),
@@ -481,9 +486,8 @@ TEST_F(Hilfe, HistoryActivatesTheOpenViewerInsteadOfStartingAnother) {
 
   Command({VK_DOWN, VK_DOWN, VK_RETURN});
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Window; })) << "the viewer was not brought forward";
-  SetEvent(Release);
+  SetEvent(Release.get());
   EXPECT_TRUE(Viewer.WaitForExit().has_value());
-  CloseHandle(Release);
   EXPECT_EQ(Count(FromUtf8(ReadBytes(Log)), L"cmd="), 1u) << "another viewer was started";
   EXPECT_EQ(FindWindowW(nullptr, L"History.txt - Wine Wordpad"), nullptr) << "WordPad was started";
 }

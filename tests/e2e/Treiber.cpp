@@ -100,6 +100,16 @@ bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout) {
   }
 }
 
+bool HoldsFor(const std::function<bool()>& ACondition, Millis ASpan) {
+  const auto End = std::chrono::steady_clock::now() + ASpan;
+  for (;;) {
+    if (!ACondition()) return false;
+    if (std::chrono::steady_clock::now() >= End) return true;
+    PumpSentMessages();
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
 std::wstring WindowsPath(const std::string& APath) {
   if (APath.empty() || APath[0] != '/') return Widen(APath);
   // Wine offers the exact mapping; drive Z: is its default for the Unix root.
@@ -140,19 +150,14 @@ ScratchDir::ScratchDir() {
 ScratchDir::~ScratchDir() { RemoveTree(FPath); }
 
 bool WriteFileBytes(const std::wstring& APath, const void* AData, std::size_t ASize) {
-  HANDLE File = CreateFileW(APath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (File == INVALID_HANDLE_VALUE) return false;
+  const UniqueFileHandle File(
+      CreateFileW(APath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!File) return false;
   DWORD Written = 0;
-  const BOOL Ok = WriteFile(File, AData, static_cast<DWORD>(ASize), &Written, nullptr);
-  CloseHandle(File);
-  return Ok && Written == ASize;
+  return WriteFile(File.get(), AData, static_cast<DWORD>(ASize), &Written, nullptr) && Written == ASize;
 }
 
-Process::~Process() {
-  Kill();
-  if (FInfo.hProcess) CloseHandle(FInfo.hProcess);
-  if (FInfo.hThread) CloseHandle(FInfo.hThread);
-}
+Process::~Process() { Kill(); }
 
 bool Process::Start(const StartOptions& AOptions) {
   const std::wstring Program = AOptions.Program.empty() ? ProgramPath() : AOptions.Program;
@@ -176,9 +181,16 @@ bool Process::Start(const StartOptions& AOptions) {
   if (!AOptions.Arguments.empty()) CommandLine += L' ' + AOptions.Arguments;
   STARTUPINFOW Startup{};
   Startup.cb = sizeof Startup;
-  return CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                        Environment.data(), AOptions.WorkDir.empty() ? nullptr : AOptions.WorkDir.c_str(), &Startup,
-                        &FInfo);
+  PROCESS_INFORMATION Info{};
+  if (!CreateProcessW(Program.c_str(), CommandLine.data(), nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                      Environment.data(), AOptions.WorkDir.empty() ? nullptr : AOptions.WorkDir.c_str(), &Startup,
+                      &Info)) {
+    return false;
+  }
+  FProcess.reset(Info.hProcess);
+  FThread.reset(Info.hThread);
+  FId = Info.dwProcessId;
+  return true;
 }
 
 bool Process::Start(const std::wstring& AWorkDir) {
@@ -188,11 +200,11 @@ bool Process::Start(const std::wstring& AWorkDir) {
 }
 
 bool Process::Running() const {
-  return FInfo.hProcess && WaitForSingleObject(FInfo.hProcess, 0) == WAIT_TIMEOUT;
+  return FProcess && WaitForSingleObject(FProcess.get(), 0) == WAIT_TIMEOUT;
 }
 
 std::vector<HWND> Process::TopLevelWindows() const {
-  EnumData Data{FInfo.dwProcessId, {}};
+  EnumData Data{FId, {}};
   EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&Data));
   return Data.Windows;
 }
@@ -214,17 +226,17 @@ HWND Process::WaitForWindow(const std::wstring& ATitle, Millis ATimeout) {
 }
 
 std::optional<DWORD> Process::WaitForExit(Millis ATimeout) {
-  if (!FInfo.hProcess) return std::nullopt;
+  if (!FProcess) return std::nullopt;
   if (!WaitUntil([&] { return !Running(); }, ATimeout)) return std::nullopt;
   DWORD Code = 0;
-  GetExitCodeProcess(FInfo.hProcess, &Code);
+  GetExitCodeProcess(FProcess.get(), &Code);
   return Code;
 }
 
 void Process::Kill() {
   if (Running()) {
-    TerminateProcess(FInfo.hProcess, 255);
-    WaitForSingleObject(FInfo.hProcess, 5000);
+    TerminateProcess(FProcess.get(), 255);
+    WaitForSingleObject(FProcess.get(), 5000);
   }
 }
 
@@ -386,8 +398,8 @@ std::optional<UINT> MenuItemState(HWND AWindow, int ATopIndex, int AItemIndex) {
 bool SaveScreenshot(const std::wstring& APath) {
   const int Width = GetSystemMetrics(SM_CXSCREEN);
   const int Height = GetSystemMetrics(SM_CYSCREEN);
-  HDC Screen = GetDC(nullptr);
-  HDC Memory = CreateCompatibleDC(Screen);
+  const UniqueScreenDc Screen(GetDC(nullptr));
+  const UniqueMemoryDc Memory(CreateCompatibleDC(Screen.get()));
   BITMAPINFO Info{};
   Info.bmiHeader.biSize = sizeof Info.bmiHeader;
   Info.bmiHeader.biWidth = Width;
@@ -395,12 +407,12 @@ bool SaveScreenshot(const std::wstring& APath) {
   Info.bmiHeader.biPlanes = 1;
   Info.bmiHeader.biBitCount = 32;
   void* Bits = nullptr;
-  HBITMAP Bitmap = CreateDIBSection(Screen, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  const UniqueHbitmap Bitmap(CreateDIBSection(Screen.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
   bool Ok = false;
   if (Bitmap) {
-    HGDIOBJ Old = SelectObject(Memory, Bitmap);
-    BitBlt(Memory, 0, 0, Width, Height, Screen, 0, 0, SRCCOPY);
-    SelectObject(Memory, Old);
+    HGDIOBJ Old = SelectObject(Memory.get(), Bitmap.get());
+    BitBlt(Memory.get(), 0, 0, Width, Height, Screen.get(), 0, 0, SRCCOPY);
+    SelectObject(Memory.get(), Old);
     const DWORD Size = static_cast<DWORD>(Width) * static_cast<DWORD>(Height) * 4;
     BITMAPFILEHEADER File{};
     File.bfType = 0x4D42;  // "BM"
@@ -410,10 +422,7 @@ bool SaveScreenshot(const std::wstring& APath) {
     Bytes.append(reinterpret_cast<const char*>(&Info.bmiHeader), sizeof Info.bmiHeader);
     Bytes.append(static_cast<const char*>(Bits), Size);
     Ok = WriteFileBytes(APath, Bytes.data(), Bytes.size());
-    DeleteObject(Bitmap);
   }
-  DeleteDC(Memory);
-  ReleaseDC(nullptr, Screen);
   return Ok;
 }
 

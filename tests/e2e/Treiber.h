@@ -4,6 +4,8 @@
 // Every wait has a bound and polls a condition; none sleeps a fixed time and hopes.
 #include <windows.h>
 
+#include "komponenten/Handles.h"
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -22,6 +24,9 @@ constexpr wchar_t Titel[] = L"Dadomat V1.01";
 // the condition's last value. Sent messages are handled meanwhile. Every bound is stretched by
 // the whole factor in DADOMAT_E2E_BOUNDS (default 1), for a program that runs emulated.
 bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout = 10s);
+// For a state that must last: polls ACondition every few milliseconds over ASpan and is true
+// only when it held at every look, the first and the last included.
+bool HoldsFor(const std::function<bool()>& ACondition, Millis ASpan = 500ms);
 
 // The Windows path of the program under test, from the environment variable DADOMAT_EXE (a Unix
 // path when the tests run under Wine).
@@ -65,8 +70,8 @@ public:
   bool Start(const StartOptions& AOptions);
   // Started in AWorkDir with the test's own environment.
   bool Start(const std::wstring& AWorkDir);
-  DWORD Id() const { return FInfo.dwProcessId; }
-  HANDLE Handle() const { return FInfo.hProcess; }
+  DWORD Id() const { return FId; }
+  HANDLE Handle() const { return FProcess.get(); }
   bool Running() const;
 
   // The process's visible top-level window with this exact title, waited for.
@@ -79,7 +84,9 @@ public:
   void Kill();
 
 private:
-  PROCESS_INFORMATION FInfo{};
+  UniqueKernelHandle FProcess;
+  UniqueKernelHandle FThread;
+  DWORD FId = 0;
 };
 
 // Makes the window the foreground window and waits until it is.

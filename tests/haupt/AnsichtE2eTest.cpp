@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/Treiber.h"
+#include "komponenten/Handles.h"
 
 namespace {
 
@@ -59,31 +60,28 @@ std::optional<DWORD> Dword(const wchar_t* Name) {
 }
 
 void Setzen(const wchar_t* Name, DWORD Typ, const void* Daten, DWORD Bytes) {
-  HKEY Key = nullptr;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Schluessel, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Key, nullptr),
+  UniqueHkey Key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Schluessel, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, Key.put(), nullptr),
             ERROR_SUCCESS);
-  EXPECT_EQ(RegSetValueExW(Key, Name, 0, Typ, static_cast<const BYTE*>(Daten), Bytes), ERROR_SUCCESS);
-  RegCloseKey(Key);
+  EXPECT_EQ(RegSetValueExW(Key.get(), Name, 0, Typ, static_cast<const BYTE*>(Daten), Bytes), ERROR_SUCCESS);
 }
 
 DWORD AnzahlWerte() {
-  HKEY Key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, Schluessel, 0, KEY_READ, &Key) != ERROR_SUCCESS) return 9999;
+  UniqueHkey Key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, Schluessel, 0, KEY_READ, Key.put()) != ERROR_SUCCESS) return 9999;
   DWORD Anzahl = 0;
-  RegQueryInfoKeyW(Key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &Anzahl, nullptr, nullptr, nullptr,
+  RegQueryInfoKeyW(Key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &Anzahl, nullptr, nullptr, nullptr,
                    nullptr);
-  RegCloseKey(Key);
   return Anzahl;
 }
 
 // The DPI a program started from now on gets under Wine.
 void DpiSetzen(DWORD Dpi) {
-  HKEY Key = nullptr;
+  UniqueHkey Key;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                            &Key, nullptr),
+                            Key.put(), nullptr),
             ERROR_SUCCESS);
-  RegSetValueExW(Key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Dpi), sizeof Dpi);
-  RegCloseKey(Key);
+  RegSetValueExW(Key.get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Dpi), sizeof Dpi);
 }
 
 // A window's pixels as a 24-bit BMP in the test's directory, for a person to look at.
@@ -92,14 +90,14 @@ void Bildschirmfoto(HWND Fenster, const std::string& Name) {
   RedrawWindow(Fenster, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   const RECT R = Fensterrechteck(Fenster);
   const int W = R.right - R.left, H = R.bottom - R.top;
-  HDC Bildschirm = GetDC(nullptr);
-  HDC Speicher = CreateCompatibleDC(Bildschirm);
+  const UniqueScreenDc Bildschirm(GetDC(nullptr));
+  const UniqueMemoryDc Speicher(CreateCompatibleDC(Bildschirm.get()));
   BITMAPINFO Info{};
   Info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, H, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   void* Bits = nullptr;
-  HBITMAP Bild = CreateDIBSection(Bildschirm, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
-  HGDIOBJ Vorher = SelectObject(Speicher, Bild);
-  BitBlt(Speicher, 0, 0, W, H, Bildschirm, R.left, R.top, SRCCOPY);
+  const UniqueHbitmap Bild(CreateDIBSection(Bildschirm.get(), &Info, DIB_RGB_COLORS, &Bits, nullptr, 0));
+  HGDIOBJ Vorher = SelectObject(Speicher.get(), Bild.get());
+  BitBlt(Speicher.get(), 0, 0, W, H, Bildschirm.get(), R.left, R.top, SRCCOPY);
   GdiFlush();
   const DWORD Zeile = static_cast<DWORD>((W * 3 + 3) & ~3);
   BITMAPFILEHEADER Kopf{0x4D42, 0, 0, 0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
@@ -110,10 +108,7 @@ void Bildschirmfoto(HWND Fenster, const std::string& Name) {
     std::fwrite(Bits, Zeile, static_cast<size_t>(H), F);
     std::fclose(F);
   }
-  SelectObject(Speicher, Vorher);
-  DeleteObject(Bild);
-  DeleteDC(Speicher);
-  ReleaseDC(nullptr, Bildschirm);
+  SelectObject(Speicher.get(), Vorher);
 }
 
 // The rectangle of a child in its top-level window's client coordinates.
@@ -195,25 +190,46 @@ TEST_F(Ansicht, FirstStartCreatesAnEmptyKeyAndFillsTheWorkArea) {
   Bildschirmfoto(Haupt, "hauptfenster-96dpi");
 }
 
-TEST_F(Ansicht, MaximiseMovesToTheTopLeftAndNoSizeChangeSticks) {
+// Run twice by CTest: on the bare display and under a window manager, which under X decides
+// whether a window stays maximised.
+TEST_F(Ansicht, MaximisedStaysAtTheTopLeftUntilRestoredAndNoSizeChangeSticks) {
   const HWND Haupt = Starten();
   ASSERT_TRUE(Haupt);
-  ASSERT_TRUE(WaitUntil([&] { return Gleich(Fensterrechteck(Haupt), Soll(false)); }));
+  // The start's own placement must be over (also for the display server) before a person can
+  // reach the maximise button: the centred place lasts.
+  const auto Zentriert = [&] { return !IsZoomed(Haupt) && Gleich(Fensterrechteck(Haupt), Soll(false)); };
+  ASSERT_TRUE(WaitUntil(Zentriert)) << "window " << Zeige(Fensterrechteck(Haupt)) << ", expected "
+                                    << Zeige(Soll(false));
+  ASSERT_TRUE(HoldsFor(Zentriert)) << "window " << Zeige(Fensterrechteck(Haupt));
 
+  // A window manager puts its own frame at the work area's corner when it maximises, so the
+  // window's sizing border lies outside the work area, where Windows also puts the border of a
+  // maximised window; without one the window is exactly where the program asks.
+  const bool MitFenstermanager = GetEnvironmentVariableW(L"DADOMAT_FENSTERMANAGER", nullptr, 0) > 0;
+  const int Rahmen = GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+  const auto Maximiert = [&] {
+    const RECT Ist = Fensterrechteck(Haupt), Ziel = Soll(true);
+    if (!IsZoomed(Haupt)) return false;
+    if (!MitFenstermanager) return Gleich(Ist, Ziel);
+    return Ist.right - Ist.left == Ziel.right - Ziel.left && Ist.bottom - Ist.top == Ziel.bottom - Ziel.top &&
+           Ist.left <= Ziel.left && Ist.left >= Ziel.left - Rahmen && Ist.top <= Ziel.top &&
+           Ist.top >= Ziel.top - Rahmen;
+  };
   PostMessageW(Haupt, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-  EXPECT_TRUE(WaitUntil([&] { return IsZoomed(Haupt) && Gleich(Fensterrechteck(Haupt), Soll(true)); }))
-      << "maximised window " << Zeige(Fensterrechteck(Haupt)) << ", expected " << Zeige(Soll(true));
+  ASSERT_TRUE(WaitUntil(Maximiert)) << "maximised window " << Zeige(Fensterrechteck(Haupt)) << ", expected "
+                                    << Zeige(Soll(true));
+  EXPECT_TRUE(HoldsFor(Maximiert, 800ms)) << "the maximised state did not last: zoomed " << IsZoomed(Haupt)
+                                          << ", window " << Zeige(Fensterrechteck(Haupt));
 
   PostMessageW(Haupt, WM_SYSCOMMAND, SC_RESTORE, 0);
-  EXPECT_TRUE(WaitUntil([&] { return !IsZoomed(Haupt) && Gleich(Fensterrechteck(Haupt), Soll(false)); }))
-      << "restored window " << Zeige(Fensterrechteck(Haupt));
+  EXPECT_TRUE(WaitUntil(Zentriert)) << "restored window " << Zeige(Fensterrechteck(Haupt));
+  EXPECT_TRUE(HoldsFor(Zentriert)) << "restored window " << Zeige(Fensterrechteck(Haupt));
 
   // What a drag on the sizing border asks for: a new size through the window's own placement.
   const RECT Vorher = Fensterrechteck(Haupt);
   SetWindowPos(Haupt, nullptr, Vorher.left, Vorher.top, 500, 300, SWP_NOZORDER | SWP_NOACTIVATE);
-  const RECT Nachher = Fensterrechteck(Haupt);
-  EXPECT_EQ(Nachher.right - Nachher.left, Vorher.right - Vorher.left);
-  EXPECT_EQ(Nachher.bottom - Nachher.top, Vorher.bottom - Vorher.top);
+  EXPECT_TRUE(HoldsFor([&] { return Gleich(Fensterrechteck(Haupt), Vorher); }))
+      << "after a size request " << Zeige(Fensterrechteck(Haupt)) << ", before " << Zeige(Vorher);
 }
 
 TEST_F(Ansicht, TheColourDialogSavesOnEnterOnlyAndTheChoiceSurvivesARestart) {
@@ -252,37 +268,87 @@ TEST_F(Ansicht, TheColourDialogSavesOnEnterOnlyAndTheChoiceSurvivesARestart) {
   PressKey(VK_ESCAPE);
 }
 
-// Wine's font dialog in the test prefix does not preselect the current face (it offers its first
-// face instead), so what is checked is that a confirmation saves all six values with their types
-// and gives the focus back, not which face the dialog returned.
-TEST_F(Ansicht, ConfirmingTheFontDialogSavesAllSixAndGivesTheFocusBack) {
-  const HWND Haupt = Starten();
-  ASSERT_TRUE(Haupt);
-  ASSERT_TRUE(BringToFront(Haupt));
-  const HWND Memo = ResultArea(Haupt);
-  ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Haupt) == Memo; }));
-  PressKey('A', Alt);
-  PressKey('S');
-  HWND Schriftdialog = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (HWND W : Programm.TopLevelWindows()) {
-      if (W != Haupt && IsWindowVisible(W) && ClassName(W) == L"#32770") Schriftdialog = W;
-    }
-    return Schriftdialog != nullptr && GetForegroundWindow() == Schriftdialog;
-  })) << "the font dialog did not come up";
-  EXPECT_EQ(AnzahlWerte(), 0u);
-  PressKey(VK_RETURN);
-  EXPECT_TRUE(WaitUntil([] { return AnzahlWerte() == 6u; }));
-  EXPECT_EQ(Dword(L"HintColor"), 1u);
-  for (const wchar_t* Wert : {L"FontSize", L"FontColor", L"FontCharSet", L"FontStyle"}) {
-    EXPECT_TRUE(Dword(Wert).has_value()) << "a DWORD value " << static_cast<int>(wcslen(Wert));
+std::wstring Text(const wchar_t* Name) {
+  wchar_t Wert[64] = {};
+  DWORD Bytes = sizeof Wert;
+  if (RegGetValueW(HKEY_CURRENT_USER, Schluessel, Name, RRF_RT_REG_SZ, nullptr, Wert, &Bytes) != ERROR_SUCCESS) {
+    return L"(fehlt)";
   }
-  wchar_t Name[64] = {};
-  DWORD Bytes = sizeof Name;
-  EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, Schluessel, L"FontName", RRF_RT_REG_SZ, nullptr, Name, &Bytes),
-            ERROR_SUCCESS);
-  EXPECT_GT(wcslen(Name), 0u);
-  EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Haupt) == Memo; })) << "the result area must have the focus again";
+  return Wert;
+}
+
+struct SchriftFall {
+  const char* Name;
+  const wchar_t* Gespeichert;  // FontName before the start, or nullptr for a first start
+  DWORD Groesse;
+  DWORD Stil;
+  const wchar_t* Schriftart;  // what the dialog must show
+  const wchar_t* Punkte;
+};
+
+// The font dialog opens on the current face and size; OK without a change saves them as they
+// were (all six values), Esc saves nothing; the focus comes back either way. The test prefix
+// has metric-compatible faces under the Windows names (scripts/wine-env.sh).
+TEST_F(Ansicht, TheFontDialogShowsTheCurrentFontAndOkSavesItUnchangedWhileEscSavesNothing) {
+  const SchriftFall Faelle[] = {
+      {"first start", nullptr, 0, 0, L"Arial", L"14"},
+      {"saved Courier New 20 bold", L"Courier New", 20, 2, L"Courier New", L"20"},
+      {"saved Times New Roman 11 italic", L"Times New Roman", 11, 1, L"Times New Roman", L"11"},
+  };
+  for (const SchriftFall& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    SchluesselLoeschen();
+    if (F.Gespeichert) {
+      Setzen(L"FontName", REG_SZ, F.Gespeichert, static_cast<DWORD>((wcslen(F.Gespeichert) + 1) * sizeof(wchar_t)));
+      Setzen(L"FontSize", REG_DWORD, &F.Groesse, sizeof F.Groesse);
+      Setzen(L"FontStyle", REG_DWORD, &F.Stil, sizeof F.Stil);
+    }
+    const HWND Haupt = Starten();
+    ASSERT_TRUE(Haupt);
+    const DWORD WerteVorher = AnzahlWerte();
+    EXPECT_EQ(WerteVorher, F.Gespeichert ? 3u : 0u);
+    ASSERT_TRUE(BringToFront(Haupt));
+    const HWND Memo = ResultArea(Haupt);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Haupt) == Memo; }));
+
+    const auto Oeffnen = [&] {
+      PressKey('A', Alt);
+      PressKey('S');
+      HWND Dialog = nullptr;
+      WaitUntil([&] {
+        for (HWND W : Programm.TopLevelWindows()) {
+          if (W != Haupt && IsWindowVisible(W) && ClassName(W) == L"#32770") Dialog = W;
+        }
+        return Dialog != nullptr && GetForegroundWindow() == Dialog;
+      });
+      return Dialog;
+    };
+
+    HWND Dialog = Oeffnen();
+    ASSERT_TRUE(Dialog) << "the font dialog did not come up";
+    // The face and size boxes of the common font dialog (cmb1, cmb3).
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(Dialog, 0x470)) == F.Schriftart; }))
+        << "face shown: " << Utf8(WindowText(GetDlgItem(Dialog, 0x470)));
+    EXPECT_EQ(WindowText(GetDlgItem(Dialog, 0x472)), F.Punkte);
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(Dialog) || !IsWindowVisible(Dialog); }));
+    EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Haupt) == Memo; })) << "the focus must come back";
+    EXPECT_TRUE(HoldsFor([&] { return AnzahlWerte() == WerteVorher; }, 300ms)) << "Esc must save nothing";
+
+    Dialog = Oeffnen();
+    ASSERT_TRUE(Dialog) << "the font dialog did not come up a second time";
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([] { return AnzahlWerte() == 6u; }));
+    EXPECT_EQ(Text(L"FontName"), F.Schriftart);
+    EXPECT_EQ(Dword(L"FontSize"), F.Gespeichert ? F.Groesse : 14u);
+    EXPECT_EQ(Dword(L"FontStyle"), F.Stil);
+    EXPECT_EQ(Dword(L"FontCharSet"), 0u);
+    EXPECT_EQ(Dword(L"FontColor"), 0xFF000008u) << "clWindowText stays a system colour";
+    EXPECT_EQ(Dword(L"HintColor"), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Haupt) == Memo; })) << "the focus must come back";
+    PressKey(VK_F4, Alt);
+    EXPECT_EQ(Programm.WaitForExit(), 0u);
+  }
 }
 
 struct KaputtCase {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "komponenten/Handles.h"
 #include "komponenten/Registry.h"
 
 namespace {
@@ -29,28 +30,28 @@ public:
     Pfad = L"Software\\DadomatTest-" + std::to_wstring(GetCurrentProcessId());
     RegDeleteTreeW(HKEY_CURRENT_USER, Pfad.c_str());
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Pfad.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &Roh, nullptr),
+                              nullptr, Roh.put(), nullptr),
               ERROR_SUCCESS);
     ASSERT_TRUE(Reg.OpenKey(L"\\" + Pfad, false));
   }
   void TearDown() override {
     Reg.CloseKey();
-    if (Roh) RegCloseKey(Roh);
+    Roh.reset();
     RegDeleteTreeW(HKEY_CURRENT_USER, Pfad.c_str());
   }
 
   void Dword(const wchar_t* Name, DWORD Wert) {
-    ASSERT_EQ(RegSetValueExW(Roh, Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Wert), 4),
+    ASSERT_EQ(RegSetValueExW(Roh.get(), Name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&Wert), 4),
               ERROR_SUCCESS);
   }
   void Text(const wchar_t* Name, const std::wstring& Wert) {
-    ASSERT_EQ(RegSetValueExW(Roh, Name, 0, REG_SZ, reinterpret_cast<const BYTE*>(Wert.c_str()),
+    ASSERT_EQ(RegSetValueExW(Roh.get(), Name, 0, REG_SZ, reinterpret_cast<const BYTE*>(Wert.c_str()),
                              static_cast<DWORD>((Wert.size() + 1) * sizeof(wchar_t))),
               ERROR_SUCCESS);
   }
   void Roh8(const wchar_t* Name, DWORD Typ) {
     const unsigned long long Wert = 14;
-    ASSERT_EQ(RegSetValueExW(Roh, Name, 0, Typ, reinterpret_cast<const BYTE*>(&Wert), 8),
+    ASSERT_EQ(RegSetValueExW(Roh.get(), Name, 0, Typ, reinterpret_cast<const BYTE*>(&Wert), 8),
               ERROR_SUCCESS);
   }
 
@@ -65,7 +66,7 @@ public:
   }
 
   std::wstring Pfad;
-  HKEY Roh = nullptr;
+  UniqueHkey Roh;
   TRegistry Reg;
 };
 
@@ -97,17 +98,17 @@ TEST_F(AnsichtRegistry, SavingWritesSixTypedValuesThatLoadBack) {
     haupt::AnsichtSpeichern(Reg, C.Nr, C.Schrift);
 
     DWORD Typ = 0, Wert = 0, Bytes = 4;
-    ASSERT_EQ(RegQueryValueExW(Roh, L"FontStyle", nullptr, &Typ, reinterpret_cast<BYTE*>(&Wert), &Bytes),
+    ASSERT_EQ(RegQueryValueExW(Roh.get(), L"FontStyle", nullptr, &Typ, reinterpret_cast<BYTE*>(&Wert), &Bytes),
               ERROR_SUCCESS) << C.Name;
     EXPECT_EQ(Typ, static_cast<DWORD>(REG_DWORD)) << C.Name;
     EXPECT_EQ(Wert, static_cast<DWORD>(C.Stilbits)) << C.Name;
     Bytes = 4;
-    ASSERT_EQ(RegQueryValueExW(Roh, L"FontColor", nullptr, &Typ, reinterpret_cast<BYTE*>(&Wert), &Bytes),
+    ASSERT_EQ(RegQueryValueExW(Roh.get(), L"FontColor", nullptr, &Typ, reinterpret_cast<BYTE*>(&Wert), &Bytes),
               ERROR_SUCCESS) << C.Name;
     EXPECT_EQ(Wert, C.Schrift.Color) << C.Name;
     wchar_t Name[64] = {};
     Bytes = sizeof(Name);
-    ASSERT_EQ(RegQueryValueExW(Roh, L"FontName", nullptr, &Typ, reinterpret_cast<BYTE*>(Name), &Bytes),
+    ASSERT_EQ(RegQueryValueExW(Roh.get(), L"FontName", nullptr, &Typ, reinterpret_cast<BYTE*>(Name), &Bytes),
               ERROR_SUCCESS) << C.Name;
     EXPECT_EQ(Typ, static_cast<DWORD>(REG_SZ)) << C.Name;
     EXPECT_EQ(Bytes, (C.Schrift.Name.size() + 1) * sizeof(wchar_t)) << C.Name << ": with its zero";
@@ -148,10 +149,10 @@ TEST_F(AnsichtRegistry, OddStoredNumbersLoadWithoutError) {
       {L"FontSize", 0, Mit(&SchriftWerte::Size, 0), 1},
   };
   for (const StoredCase& C : Cases) {
-    RegDeleteValueW(Roh, L"FontStyle");
-    RegDeleteValueW(Roh, L"FontCharSet");
-    RegDeleteValueW(Roh, L"HintColor");
-    RegDeleteValueW(Roh, L"FontSize");
+    RegDeleteValueW(Roh.get(), L"FontStyle");
+    RegDeleteValueW(Roh.get(), L"FontCharSet");
+    RegDeleteValueW(Roh.get(), L"HintColor");
+    RegDeleteValueW(Roh.get(), L"FontSize");
     Dword(C.Wert, C.Zahl);
     SchriftWerte S = Merkwerte;
     int Nr = -99;
@@ -204,7 +205,7 @@ TEST_F(AnsichtRegistry, AWrongTypeStopsLoadingAtThatValue) {
        L"Ungültiger Datentyp für 'HintColor'", NachStil},
   };
   for (const FalschCase& C : Cases) {
-    for (const std::wstring& N : Reg.GetValueNames()) RegDeleteValueW(Roh, N.c_str());
+    for (const std::wstring& N : Reg.GetValueNames()) RegDeleteValueW(Roh.get(), N.c_str());
     C.Setzen(*this);
     SchriftWerte S = Merkwerte;
     int Nr = -99;

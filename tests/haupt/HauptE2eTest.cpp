@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,71 @@ TEST_F(Hauptfenster, RepeatBeforeAnyRollRollsOneDie) {
   EXPECT_EQ(DiceIn(Lines()[1]), 1);
 }
 
+// The context menu from the keyboard (Shift+F10 and the context-menu key), and Ctrl+C, which
+// follows the selection as it is now, whatever the menu showed when it last opened. Whether
+// "Kopieren" is enabled is seen by choosing it with its access key: only an enabled item copies.
+TEST_F(Hauptfenster, TheContextMenuFromTheKeyboardAndCtrlCFollowTheSelection) {
+  PressKey('3');
+  ASSERT_TRUE(WaitForLines(2));
+  // The clipboard is read only once its sequence number shows that the program has written
+  // it: opening it earlier could make the program's own copy fail.
+  DWORD Sequenz = 0;
+  const auto Vorher = [&] {
+    ASSERT_TRUE(SetClipboardText(L"vorher"));
+    Sequenz = GetClipboardSequenceNumber();
+  };
+  const auto Unveraendert = [&] { return GetClipboardSequenceNumber() == Sequenz; };
+  const auto Kopiert = [&] {
+    if (!WaitUntil([&] { return !Unveraendert(); })) return false;
+    return WaitUntil([&] {
+      const auto Text = ClipboardText();
+      return Text && Text->rfind(L"Gewürfelt wurde:", 0) == 0 && Text->find(Lines()[1]) != std::wstring::npos;
+    });
+  };
+  const auto Waehlen = [&](WORD AOpenKey, unsigned AModifiers, wchar_t AItemKey) {
+    PressKey(AOpenKey, AModifiers);
+    if (!WaitUntil([&] { return MenuOpen(); })) return false;
+    PressKey(static_cast<WORD>(AItemKey));
+    // A disabled item leaves the menu open; Esc closes it then.
+    if (!WaitUntil([&] { return !MenuOpen(); }, 2s)) PressKey(VK_ESCAPE);
+    return WaitUntil([&] { return !MenuOpen(); });
+  };
+
+  // Nothing selected: the menu offers "Kopieren" disabled, so choosing it copies nothing.
+  ASSERT_EQ(Selection(Memo).first, Selection(Memo).second);
+  Vorher();
+  ASSERT_TRUE(Waehlen(VK_F10, Shift, L'K')) << "Shift+F10 opens no context menu";
+  EXPECT_TRUE(HoldsFor(Unveraendert, 300ms)) << "a disabled Kopieren copied";
+
+  // Ctrl+A then Ctrl+C copies, though the menu last showed Kopieren disabled.
+  PressKey('A', Ctrl);
+  ASSERT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+  PressKey('C', Ctrl);
+  EXPECT_TRUE(Kopiert()) << "Ctrl+C after an empty context menu: " << Utf8(ClipboardText().value_or(L"(none)"));
+
+  // With the selection, the context-menu key's menu has Kopieren enabled.
+  Vorher();
+  ASSERT_TRUE(Waehlen(VK_APPS, None, L'K')) << "the context-menu key opens no context menu";
+  EXPECT_TRUE(Kopiert()) << "Kopieren with a selection: " << Utf8(ClipboardText().value_or(L"(none)"));
+
+  // The selection gone again (a roll puts the caret at the new line): Ctrl+C copies nothing,
+  // though the menu last showed Kopieren enabled.
+  PressKey('1');
+  ASSERT_TRUE(WaitForLines(3));
+  ASSERT_TRUE(WaitUntil([&] { return Selection(Memo).first == Selection(Memo).second; }));
+  Vorher();
+  PressKey('C', Ctrl);
+  EXPECT_TRUE(HoldsFor(Unveraendert, 300ms)) << "Ctrl+C without a selection copied";
+
+  // "Alles markieren" is in the menu from either key.
+  ASSERT_TRUE(Waehlen(VK_APPS, None, L'A'));
+  EXPECT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+  PressKey('1');
+  ASSERT_TRUE(WaitForLines(4));
+  ASSERT_TRUE(Waehlen(VK_F10, Shift, L'A'));
+  EXPECT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+}
+
 // What a key does, seen from outside.
 enum class Wirkung { Roll, Nothing, New, SelectAll, Copy, MenuOpens };
 
@@ -252,14 +318,19 @@ protected:
         PressKey(VK_ESCAPE);
         EXPECT_TRUE(WaitUntil([&] { return !InMenuMode(); }));
         break;
-      case Wirkung::Nothing:
-        // A one-die roll after the key: had the key done anything to the log, the count or the
-        // clipboard would show it once this roll's line is there.
+      case Wirkung::Nothing: {
+        // A one-die roll after the key (the row starts after a two-dice roll, and no key of
+        // these rows would roll one die): once its line is there, a line the key added would
+        // stand before it, so the follow-up's own number must be the count before the key.
         PressKey('1');
-        ASSERT_TRUE(WaitForLines(Before + 1));
-        EXPECT_EQ(DiceIn(Lines().back()), 1) << Lines().back();
+        ASSERT_TRUE(WaitUntil([&] { return Lines().size() > Before && DiceIn(Lines().back()) == 1; }))
+            << "no follow-up line";
+        const auto L = Lines();
+        EXPECT_EQ(L.back().substr(0, L.back().find(L':') + 1), std::to_wstring(Before) + L".:") << L.back();
+        EXPECT_EQ(L.size(), Before + 1);
         EXPECT_EQ(ClipboardText(), std::optional<std::wstring>(L"vorher"));
         break;
+      }
     }
   }
 };

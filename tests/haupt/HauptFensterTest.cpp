@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 class HauptfensterIntern : public ::testing::Test {
@@ -82,6 +85,70 @@ TEST_F(HauptfensterIntern, KeyPressRollsForBlankAndReturnAndSwallowsThem) {
     EXPECT_EQ(Form1->Log().LineCount, Before + (c.Rolls ? 1 : 0)) << "key " << int(c.Key);
     EXPECT_EQ(Form1->WuerfelNr, Dice) << "key " << int(c.Key);
   }
+}
+
+RECT Rechteck(HWND AWindow) {
+  RECT R{};
+  GetWindowRect(AWindow, &R);
+  return R;
+}
+
+bool operator==(const RECT& A, const RECT& B) {
+  return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
+}
+
+// The character height of the font a control draws with, in pixels.
+LONG Schrifthoehe(const TWinControl& AControl) {
+  LOGFONTW Font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(AControl.Handle(), WM_GETFONT, 0, 0)), sizeof Font, &Font);
+  return Font.lfHeight;
+}
+
+// What the system sends when the window reaches a monitor of another DPI: the DPI in both
+// words, and where the window should go.
+void DpiWechsel(int ADpi, RECT AVorschlag) {
+  SendMessageW(Form1->Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(ADpi, ADpi), reinterpret_cast<LPARAM>(&AVorschlag));
+}
+
+TEST_F(HauptfensterIntern, ADpiChangeRemakesFontsAndLayoutWhereTheSystemPutsTheWindowAndGoesBackWithoutDrift) {
+  ASSERT_EQ(Form1->Dpi(), 96);
+  TWinControl* const Controls[] = {&Form1->StatusBar1, &Form1->Button1, &Form1->Button2, &Form1->Button3,
+                                   &Form1->Button4,    &Form1->Button5, &Form1->Memo1};
+  const RECT Fenster = Rechteck(Form1->Handle());
+  std::vector<RECT> Vorher;
+  std::vector<LONG> HoeheVorher;
+  for (TWinControl* C : Controls) {
+    Vorher.push_back(Rechteck(C->Handle()));
+    HoeheVorher.push_back(Schrifthoehe(*C));
+  }
+
+  // The system suggests the same place scaled by 1.5, a little lower down.
+  const RECT Vorschlag{Fenster.left, Fenster.top + 7, Fenster.left + (Fenster.right - Fenster.left) * 3 / 2,
+                       Fenster.top + 7 + (Fenster.bottom - Fenster.top) * 3 / 2};
+  DpiWechsel(144, Vorschlag);
+  const RECT Bei144 = Rechteck(Form1->Handle());
+  EXPECT_EQ(Bei144.left, Vorschlag.left);
+  EXPECT_EQ(Bei144.top, Vorschlag.top) << "the window must stay where the system put it, not be centred again";
+  EXPECT_EQ(Bei144.right - Bei144.left, Fenster.right - Fenster.left) << "the size rule still decides the size";
+  EXPECT_EQ(Bei144.bottom - Bei144.top, Fenster.bottom - Fenster.top);
+  for (std::size_t i = 0; i < std::size(Controls); ++i) {
+    EXPECT_NEAR(Schrifthoehe(*Controls[i]), HoeheVorher[i] * 3 / 2, 1) << "control " << i;
+  }
+  const RECT Knopf = Rechteck(Form1->Button1.Handle());
+  EXPECT_EQ(Knopf.right - Knopf.left, 188) << "125 pixels at 96 dpi";
+  EXPECT_GT(Knopf.bottom - Knopf.top, Vorher[1].bottom - Vorher[1].top) << "a taller font needs a taller button";
+  const RECT Status = Rechteck(Form1->StatusBar1.Handle());
+  const RECT Memo = Rechteck(Form1->Memo1.Handle());
+  EXPECT_EQ(Status.top - Knopf.bottom, 15) << "10 pixels at 96 dpi between the buttons and the status bar";
+  EXPECT_EQ(Knopf.top - Memo.bottom, 15);
+
+  DpiWechsel(96, Fenster);
+  EXPECT_TRUE(Rechteck(Form1->Handle()) == Fenster);
+  for (std::size_t i = 0; i < std::size(Controls); ++i) {
+    EXPECT_TRUE(Rechteck(Controls[i]->Handle()) == Vorher[i]) << "control " << i << " moved or changed its size";
+    EXPECT_EQ(Schrifthoehe(*Controls[i]), HoeheVorher[i]) << "control " << i;
+  }
+  EXPECT_TRUE(Fehlermeldungen.empty());
 }
 
 TEST_F(HauptfensterIntern, TheMenusShowTheirShortcutTexts) {

@@ -2,15 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-namespace haupt {
-void PrintTo(const Rechteck& R, std::ostream* os) {
-  *os << "(" << R.Left << ", " << R.Top << ") " << R.Width << " x " << R.Height;
-}
-void PrintTo(const Position& P, std::ostream* os) { *os << "(" << P.Left << ", " << P.Top << ")"; }
-void PrintTo(const Groesse& G, std::ostream* os) { *os << G.Width << " x " << G.Height; }
-}  // namespace haupt
+#include "utils/GeometrieDruck.h"
 
 namespace {
 
@@ -30,49 +22,61 @@ TEST(SchalterBerechnen, WorkedExampleAt1000x600) {
   EXPECT_EQ(L.Buttons[0].Top + L.Buttons[0].Height + 10, L.StatusBar.Top);
 }
 
+// Lefts worked by hand: gap g = (width − 625) div 6, truncated toward zero, then g, 2g + 125,
+// and so on; the result area runs from the second button's left to the fourth's right.
 struct GapCase {
   int ClientWidth;
-  int Gap;
+  int Lefts[5];
+  int MemoLeft;
+  int MemoWidth;
 };
 
 TEST(SchalterBerechnen, GapTruncatesTowardZero) {
   const GapCase Cases[] = {
-      {1000, 62}, {625, 0}, {631, 1}, {630, 0}, {600, -4}, {619, -1}, {0, -104},
+      {1000, {62, 249, 436, 623, 810}, 249, 499},  {625, {0, 125, 250, 375, 500}, 125, 375},
+      {631, {1, 127, 253, 379, 505}, 127, 377},    {630, {0, 125, 250, 375, 500}, 125, 375},
+      {600, {-4, 117, 238, 359, 480}, 117, 367},   {619, {-1, 123, 247, 371, 495}, 123, 373},
+      {0, {-104, -83, -62, -41, -20}, -83, 167},
   };
   for (const GapCase& C : Cases) {
     const auto L = haupt::SchalterBerechnen({C.ClientWidth, 600, 32, 22});
-    EXPECT_EQ(L.Buttons[0].Left, C.Gap) << "client width " << C.ClientWidth;
-    for (int i = 1; i < 5; ++i) {
-      EXPECT_EQ(L.Buttons[i].Left, L.Buttons[i - 1].Left + 125 + C.Gap)
-          << "client width " << C.ClientWidth << ", Button" << i + 1;
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(L.Buttons[i].Left, C.Lefts[i]) << "client width " << C.ClientWidth << ", Button" << i + 1;
     }
-    EXPECT_EQ(L.Memo.Left, L.Buttons[1].Left) << "client width " << C.ClientWidth;
-    EXPECT_EQ(L.Memo.Width, 3 * 125 + 2 * C.Gap) << "client width " << C.ClientWidth;
+    EXPECT_EQ(L.Memo.Left, C.MemoLeft) << "client width " << C.ClientWidth;
+    EXPECT_EQ(L.Memo.Width, C.MemoWidth) << "client width " << C.ClientWidth;
   }
 }
 
 TEST(SchalterBerechnen, TallerFontsShrinkOnlyTheResultArea) {
   const auto Klein = haupt::SchalterBerechnen({1000, 600, 32, 22});
   const auto Gross = haupt::SchalterBerechnen({1000, 600, 52, 40});
-  EXPECT_EQ(Gross.Memo.Height, Klein.Memo.Height - 20 - 18);
+  EXPECT_EQ(Klein.Memo.Height, 516);  // 600 − 32 − 30 − 22
+  EXPECT_EQ(Gross.Memo.Height, 478);  // 600 − 52 − 30 − 40
   EXPECT_EQ(Gross.Memo.Top, 10);
-  EXPECT_EQ(Gross.Buttons[4].Top + 52 + 10 + 40, 600);
+  EXPECT_EQ(Gross.Buttons[4].Top, 498);
+  EXPECT_EQ(Gross.StatusBar, (Rechteck{0, 560, 1000, 40}));
 }
 
+// Client 2000 × 1200, buttons 48 high, status bar 33: the button width, the top margin and the
+// gaps are 125, 10 and 10 at 96 dpi, rounded as MulDiv rounds at the others.
 TEST(SchalterBerechnen, FixedSizesGrowWithTheDpi) {
   struct DpiCase {
     int Dpi;
     int Breite;
     int Oben;
+    int Luecke;
+    int ButtonTop;
   };
-  const DpiCase Cases[] = {{96, 125, 10}, {120, 156, 13}, {144, 188, 15}, {192, 250, 20}};
+  const DpiCase Cases[] = {
+      {96, 125, 10, 229, 1109}, {120, 156, 13, 203, 1106}, {144, 188, 15, 176, 1104}, {192, 250, 20, 125, 1099}};
   for (const DpiCase& C : Cases) {
     const auto L = haupt::SchalterBerechnen({2000, 1200, 48, 33, C.Dpi});
     EXPECT_EQ(L.Buttons[2].Width, C.Breite) << C.Dpi << " dpi";
     EXPECT_EQ(L.Memo.Top, C.Oben) << C.Dpi << " dpi";
-    EXPECT_EQ(L.Buttons[0].Left, (2000 - 5 * C.Breite) / 6) << C.Dpi << " dpi";
-    // Top margin, gap and bottom gap all scale: the row still ends one scaled gap above the bar.
-    EXPECT_EQ(L.Buttons[0].Top + 48 + C.Oben, 1200 - 33) << C.Dpi << " dpi";
+    EXPECT_EQ(L.Buttons[0].Left, C.Luecke) << C.Dpi << " dpi";
+    // The row ends one scaled gap above the bar.
+    EXPECT_EQ(L.Buttons[0].Top, C.ButtonTop) << C.Dpi << " dpi";
   }
 }
 

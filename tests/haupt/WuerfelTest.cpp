@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "komponenten/LineLimit.h"
+
 #include <vector>
 
 namespace {
@@ -20,22 +22,30 @@ TEST(Generator, FirstStepFromZeroGivesStateOne) {
   EXPECT_EQ(g.State, 1u);
 }
 
-TEST(Generator, DrawStaysBelowRangeAtTheExtremesOfTheState) {
-  const std::uint32_t states[] = {0u, 0xFFFFFFFFu, 0x80000000u, 0x7FFFFFFFu, 12345u};
-  for (std::uint32_t s : states) {
-    haupt::Generator g{s};
-    const std::uint32_t v = g.DrawBelow(6);
-    EXPECT_LT(v, 6u) << "state " << s;
-    EXPECT_EQ(g.State, s * 134775813u + 1u) << "state " << s;
+// Worked by hand: state × 134775813 + 1 modulo 2^32, then the high word of state × 6.
+TEST(Generator, OneStepAndItsDrawAtTheExtremesOfTheState) {
+  const struct {
+    std::uint32_t Before, After, Draw;
+  } Cases[] = {
+      {0u, 1u, 0u},
+      {0xFFFFFFFFu, 0xF7F77BFCu, 5u},
+      {0x80000000u, 0x80000001u, 3u},
+      {0x7FFFFFFFu, 0x77F77BFCu, 2u},
+      {12345u, 0x62A6551Eu, 2u},
+  };
+  for (const auto& c : Cases) {
+    haupt::Generator g{c.Before};
+    EXPECT_EQ(g.DrawBelow(6), c.Draw) << "state " << c.Before;
+    EXPECT_EQ(g.State, c.After) << "state " << c.Before;
   }
 }
 
+// From state 5: one step gives 673879066, whose draw below 0x7FFFFFFF is 336939532; the
+// counter 0x00000001_00000002 then gives 2 xor 1 xor 336939532.
 TEST(Generator, SeedXorsBothCounterWordsWithOneDraw) {
   haupt::Generator g{5};
-  haupt::Generator ref{5};
-  const std::uint32_t r = ref.DrawBelow(0x7FFFFFFFu);
   g.Seed(0x0000000100000002ull);
-  EXPECT_EQ(g.State, (2u ^ 1u ^ r));
+  EXPECT_EQ(g.State, 336939535u);
 }
 
 struct LineCase {
@@ -82,7 +92,7 @@ TEST(LogModel, CaretIsTheStartOfTheNewLineAndLinesAreCounted) {
   EXPECT_EQ(Log.Append(16), 0u);
 }
 
-TEST(LogModel, FitsUpToTheCapacityAndNotOneCharacterMore) {
+TEST(LogCapacity, ALineFitsUpToTheCapacityAndNotOneCharacterMore) {
   const struct {
     std::size_t Length, Line, Capacity;
     bool Fits;
@@ -92,9 +102,7 @@ TEST(LogModel, FitsUpToTheCapacityAndNotOneCharacterMore) {
       {haupt::LogCapacity - 14, 14, haupt::LogCapacity, false},
   };
   for (const auto& c : Cases) {
-    haupt::LogModel Log;
-    Log.Length = c.Length;
-    EXPECT_EQ(Log.Fits(c.Line, c.Capacity), c.Fits) << c.Length << " + " << c.Line << " of " << c.Capacity;
+    EXPECT_EQ(LineFits(c.Length, c.Line, c.Capacity), c.Fits) << c.Length << " + " << c.Line << " of " << c.Capacity;
   }
   EXPECT_GE(haupt::LogCapacity, 16'000'000u);
 }

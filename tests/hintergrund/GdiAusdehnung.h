@@ -6,13 +6,11 @@
 #include <windows.h>
 
 inline SIZE Ausdehnung(const TFont& Font, const wchar_t* Text, int Dpi = 96) {
-  HDC Dc = GetDC(nullptr);
-  HFONT F = Font.CreateHandle(Dpi).release();
-  HGDIOBJ Vorher = SelectObject(Dc, F);
+  const UniqueScreenDc Dc(GetDC(nullptr));
+  const UniqueHfont F = Font.CreateHandle(Dpi);
+  HGDIOBJ Vorher = SelectObject(Dc.get(), F.get());
   SIZE S{};
-  GetTextExtentPoint32W(Dc, Text, lstrlenW(Text), &S);
-  SelectObject(Dc, Vorher);
-  DeleteObject(F);
-  ReleaseDC(nullptr, Dc);
+  GetTextExtentPoint32W(Dc.get(), Text, lstrlenW(Text), &S);
+  SelectObject(Dc.get(), Vorher);
   return S;
 }

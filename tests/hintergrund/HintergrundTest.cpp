@@ -7,12 +7,7 @@
 #include <set>
 #include <string>
 
-namespace haupt {
-void PrintTo(const Rechteck& R, std::ostream* os) {
-  *os << "(" << R.Left << ", " << R.Top << ") " << R.Width << " x " << R.Height;
-}
-void PrintTo(const Position& P, std::ostream* os) { *os << "(" << P.Left << ", " << P.Top << ")"; }
-}  // namespace haupt
+#include "utils/GeometrieDruck.h"
 
 namespace {
 
@@ -84,15 +79,18 @@ TEST(DialogBerechnen, WorkedExample) {
   EXPECT_EQ(L.ClientHeight, 378);
 }
 
+// Buttons 90 wide and 30 high, list text 18 high: width 3 margins + 2 buttons, height 3 margins
+// + 20 lines + a button.
 TEST(DialogBerechnen, MarginSurroundsEverything) {
-  const int Raender[] = {0, 1, 10, 25};
-  for (int R : Raender) {
-    const DialogLage L = DialogBerechnen({R, 90, 30, 18});
-    EXPECT_EQ(L.ClientWidth, 3 * R + 2 * 90) << "margin " << R;
-    EXPECT_EQ(L.ListBox.Left + L.ListBox.Width + R, L.ClientWidth) << "margin " << R;
-    EXPECT_EQ(L.Button2.Left + L.Button2.Width + R, L.ClientWidth) << "margin " << R;
-    EXPECT_EQ(L.ListBox.Height, 20 * 18) << "margin " << R;
-    EXPECT_EQ(L.ClientHeight, 3 * R + 20 * 18 + 30) << "margin " << R;
+  const struct {
+    int Rand, Breite, Hoehe;
+  } Faelle[] = {{0, 180, 390}, {1, 183, 393}, {10, 210, 420}, {25, 255, 465}};
+  for (const auto& F : Faelle) {
+    const DialogLage L = DialogBerechnen({F.Rand, 90, 30, 18});
+    EXPECT_EQ(L.ClientWidth, F.Breite) << "margin " << F.Rand;
+    EXPECT_EQ(L.ClientHeight, F.Hoehe) << "margin " << F.Rand;
+    EXPECT_EQ(L.ListBox, (Rechteck{F.Rand, F.Rand, F.Breite - 2 * F.Rand, 360})) << "margin " << F.Rand;
+    EXPECT_EQ(L.Button2.Left + L.Button2.Width + F.Rand, F.Breite) << "margin " << F.Rand;
   }
 }
 

@@ -7,13 +7,45 @@
 #include "komponenten/Menu.h"
 #include "komponenten/RichEdit.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+// The layer's subclass procedure of native controls, looked for in a window's subclass chain.
+LRESULT CALLBACK LayerSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR) noexcept;
+
 namespace {
+
+// A second subclass above the layer's: at WM_NCDESTROY it lets the layer's procedure run, then
+// notes whether the layer's subclass is still in the window's chain.
+// GetWindowSubclass is exported by ordinal only (411), so the import library lacks it.
+bool HatSubclass(HWND AWindow, SUBCLASSPROC AProc, UINT_PTR AId) {
+  using Fn = BOOL(WINAPI*)(HWND, SUBCLASSPROC, UINT_PTR, DWORD_PTR*);
+  static const auto Get = reinterpret_cast<Fn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"comctl32.dll"), MAKEINTRESOURCEA(411))));
+  DWORD_PTR Daten = 0;
+  return Get && Get(AWindow, AProc, AId, &Daten);
+}
+
+struct Nachsehen {
+  bool NcDestroyGesehen = false;
+  bool LayerNochDa = true;
+};
+
+LRESULT CALLBACK Beobachter(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam, UINT_PTR AId,
+                            DWORD_PTR ARef) {
+  const LRESULT Result = DefSubclassProc(AWindow, AMsg, AWParam, ALParam);
+  if (AMsg == WM_NCDESTROY) {
+    auto* Befund = reinterpret_cast<Nachsehen*>(ARef);
+    Befund->NcDestroyGesehen = true;
+    Befund->LayerNochDa = HatSubclass(AWindow, LayerSubclassProc, 1);
+    RemoveWindowSubclass(AWindow, Beobachter, AId);
+  }
+  return Result;
+}
 
 // Holds a key down in this thread's key state, where the layer reads modifiers from, for as
 // long as it lives.
@@ -114,6 +146,21 @@ TEST_F(Komponenten, ComponentsAreListedInCreationOrderAndLeaveTheListWhenTheyDie
   // The owner's controls are its child windows, in the same order.
   EXPECT_EQ(GetWindow(Form->Handle(), GW_CHILD), Form->Eins.Handle());
   EXPECT_EQ(GetWindow(Form->Eins.Handle(), GW_HWNDNEXT), Form->Zwei.Handle());
+}
+
+TEST_F(Komponenten, AControlsSubclassGoesWithItsWindowWhoeverDestroysIt) {
+  const HWND Knopf = Form->Eins.Handle();
+  ASSERT_TRUE(HatSubclass(Knopf, LayerSubclassProc, 1));
+  Nachsehen Befund;
+  ASSERT_TRUE(SetWindowSubclass(Knopf, Beobachter, 7, reinterpret_cast<DWORD_PTR>(&Befund)));
+  // The system destroys the children with their form, before any destructor runs.
+  DestroyWindow(Form->Handle());
+  EXPECT_TRUE(Befund.NcDestroyGesehen);
+  EXPECT_FALSE(Befund.LayerNochDa) << "the subclass must be removed at WM_NCDESTROY";
+  EXPECT_EQ(Form->Eins.Handle(), nullptr);
+  EXPECT_EQ(Form->Handle(), nullptr);
+  Form.reset();
+  EXPECT_TRUE(Fehlermeldungen.empty());
 }
 
 TEST_F(Komponenten, OneHandlerServesSeveralButtonsAndTellsThemByTag) {

@@ -18,23 +18,18 @@ protected:
   void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kScratch); }
 
   static void PutRaw(const wchar_t* AName, DWORD AType, const void* AData, DWORD ABytes) {
-    HKEY Key = nullptr;
+    UniqueHkey Key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kScratch, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                              &Key, nullptr),
+                              Key.put(), nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(Key, AName, 0, AType, static_cast<const BYTE*>(AData), ABytes),
+    ASSERT_EQ(RegSetValueExW(Key.get(), AName, 0, AType, static_cast<const BYTE*>(AData), ABytes),
               ERROR_SUCCESS);
-    RegCloseKey(Key);
   }
 
   static bool ScratchExists(const std::wstring& ASub = L"") {
-    HKEY Key = nullptr;
+    UniqueHkey Key;
     const std::wstring Path = ASub.empty() ? kScratch : std::wstring(kScratch) + L"\\" + ASub;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, Path.c_str(), 0, KEY_READ, &Key) != ERROR_SUCCESS) {
-      return false;
-    }
-    RegCloseKey(Key);
-    return true;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, Path.c_str(), 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
   }
 
   // The message of the ERegistryException that AAction raises, or "(nothing raised)".

@@ -26,20 +26,18 @@ private:
 class Watchdog {
 public:
   explicit Watchdog(DWORD AMilliseconds) : FBound(AMilliseconds) {
-    FDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    FThread = CreateThread(nullptr, 0, &Watchdog::Run, this, 0, nullptr);
+    FDone.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    FThread.reset(CreateThread(nullptr, 0, &Watchdog::Run, this, 0, nullptr));
   }
   ~Watchdog() {
-    SetEvent(FDone);
-    WaitForSingleObject(FThread, INFINITE);
-    CloseHandle(FThread);
-    CloseHandle(FDone);
+    SetEvent(FDone.get());
+    WaitForSingleObject(FThread.get(), INFINITE);
   }
 
 private:
   static DWORD WINAPI Run(void* AThis) noexcept {
     auto* Self = static_cast<Watchdog*>(AThis);
-    if (WaitForSingleObject(Self->FDone, Self->FBound) == WAIT_TIMEOUT) {
+    if (WaitForSingleObject(Self->FDone.get(), Self->FBound) == WAIT_TIMEOUT) {
       std::fprintf(stderr, "FAILED: the wait did not return within %lu ms\n", Self->FBound);
       std::fflush(stderr);
       ExitProcess(3);
@@ -47,8 +45,8 @@ private:
     return 0;
   }
   DWORD FBound;
-  HANDLE FDone;
-  HANDLE FThread;
+  UniqueKernelHandle FDone;
+  UniqueKernelHandle FThread;
 };
 
 int gHandled = 0;
@@ -127,7 +125,7 @@ TEST(TThread, AnExceptionInExecuteStaysInTheThread) {
 TEST(TThread, WaitForHandlesMessagesSentByTheWorker) {
   const HWND Receiver = CreateReceiver();
   ASSERT_NE(Receiver, nullptr);
-  const HANDLE Sending = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  const UniqueKernelHandle Sending(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   constexpr int kIterations = 200;
   for (int i = 0; i < kIterations; ++i) {
     gHandled = 0;
@@ -136,12 +134,12 @@ TEST(TThread, WaitForHandlesMessagesSentByTheWorker) {
     TLambdaThread T([&](TLambdaThread& Self) {
       while (!Self.Terminated()) {
         ++Sent;
-        SetEvent(Sending);
+        SetEvent(Sending.get());
         if (SendMessageW(Receiver, WM_APP, 0, 0) == 42) ++Answered;
       }
     });
     T.Start();
-    WaitForSingleObject(Sending, INFINITE);
+    WaitForSingleObject(Sending.get(), INFINITE);
     T.Terminate();
     PostMessageW(Receiver, WM_APP + 1, 0, 0);
     {
@@ -155,7 +153,6 @@ TEST(TThread, WaitForHandlesMessagesSentByTheWorker) {
     EXPECT_TRUE(PeekMessageW(&Msg, Receiver, WM_APP + 1, WM_APP + 1, PM_REMOVE))
         << "WaitFor took a posted message off the queue, iteration " << i;
   }
-  CloseHandle(Sending);
   DestroyWindow(Receiver);
 }
 

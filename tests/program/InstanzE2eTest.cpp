@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/Treiber.h"
+#include "komponenten/Handles.h"
 
 namespace {
 
@@ -15,10 +16,8 @@ bool WriteCloseRequest() {
 }
 
 bool MailboxExists() {
-  HKEY Key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Key) != ERROR_SUCCESS) return false;
-  RegCloseKey(Key);
-  return true;
+  UniqueHkey Key;
+  return RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
 }
 
 int TitledWindows() {
@@ -62,11 +61,12 @@ TEST_F(Instanz, ASecondStartBringsTheRunningCopyToTheFront) {
   Process Second;
   ASSERT_TRUE(Second.Start(StartOptions{}));
   EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
-  EXPECT_EQ(TitledWindows(), 1) << "the second start showed a main window of its own";
+  EXPECT_TRUE(HoldsFor([] { return TitledWindows() == 1; })) << "the second start showed a main window of its own";
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Main; }, 5s))
       << "foreground is \"" << testing::PrintToString(WindowText(GetForegroundWindow())) << "\"";
+  EXPECT_TRUE(HoldsFor([&] { return GetForegroundWindow() == Main; })) << "the running copy did not stay in front";
   EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 2s)) << "the mailbox key stayed";
-  EXPECT_TRUE(First.Running());
+  EXPECT_TRUE(HoldsFor([&] { return First.Running(); })) << "the running copy ended";
 }
 
 TEST_F(Instanz, ASecondStartRestoresAMinimisedCopy) {
@@ -103,7 +103,7 @@ TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
   Process Next;
   ASSERT_TRUE(Next.Start(StartOptions{}));
   EXPECT_NE(Next.WaitForWindow(), nullptr);
-  EXPECT_TRUE(Next.Running());
+  EXPECT_TRUE(HoldsFor([&] { return Next.Running(); })) << "the next start ended as if a copy still ran";
 }
 
 TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
@@ -112,7 +112,7 @@ TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
   ASSERT_TRUE(First.Start(StartOptions{}));
   ASSERT_NE(First.WaitForWindow(), nullptr);
   EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s));
-  EXPECT_TRUE(First.Running()) << "a close request from before the start was acted on";
+  EXPECT_TRUE(HoldsFor([&] { return First.Running(); })) << "a close request from before the start was acted on";
 }
 
 }  // namespace

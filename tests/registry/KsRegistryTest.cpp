@@ -24,21 +24,16 @@ protected:
     PutRaw(AValue, REG_SZ, AText.c_str(), static_cast<DWORD>((AText.size() + 1) * 2));
   }
   void PutRaw(const wchar_t* AValue, DWORD AType, const void* AData, DWORD ABytes) {
-    HKEY Key = nullptr;
+    UniqueHkey Key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &Key, nullptr),
+                              nullptr, Key.put(), nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(Key, AValue, 0, AType, static_cast<const BYTE*>(AData), ABytes),
+    ASSERT_EQ(RegSetValueExW(Key.get(), AValue, 0, AType, static_cast<const BYTE*>(AData), ABytes),
               ERROR_SUCCESS);
-    RegCloseKey(Key);
   }
   bool KeyExists() const {
-    HKEY Key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, KEY_READ, &Key) != ERROR_SUCCESS) {
-      return false;
-    }
-    RegCloseKey(Key);
-    return true;
+    UniqueHkey Key;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
   }
   // The value's text, or "(missing)"; a buffer pre-filled so an unwritten read shows.
   std::wstring Get(const wchar_t* AValue) const {
@@ -101,11 +96,11 @@ TEST_F(Mailbox, AForeignValueKeepsTheKey) {
 }
 
 TEST_F(Mailbox, AnEmptyKeyGoesWithItsSubkeys) {
-  HKEY Key = nullptr;
+  UniqueHkey Key;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (Name + L"\\Unter\\Tiefer").c_str(), 0, nullptr, 0,
-                            KEY_ALL_ACCESS, nullptr, &Key, nullptr),
+                            KEY_ALL_ACCESS, nullptr, Key.put(), nullptr),
             ERROR_SUCCESS);
-  RegCloseKey(Key);
+  Key.reset();
   TRegistrySettings R;
   EXPECT_FALSE(TakeRegistrySettings(Name, R));
   EXPECT_FALSE(KeyExists());
@@ -168,12 +163,11 @@ class Helper {
 public:
   template <class F>
   explicit Helper(F AWork) : FWork(AWork) {
-    FThread = CreateThread(nullptr, 0, &Helper::Run, this, 0, nullptr);
+    FThread.reset(CreateThread(nullptr, 0, &Helper::Run, this, 0, nullptr));
   }
   ~Helper() {
     Stop = true;
-    WaitForSingleObject(FThread, INFINITE);
-    CloseHandle(FThread);
+    WaitForSingleObject(FThread.get(), INFINITE);
   }
   std::atomic<bool> Stop{false};
 
@@ -183,7 +177,7 @@ private:
     return 0;
   }
   std::function<void()> FWork;
-  HANDLE FThread;
+  UniqueKernelHandle FThread;
 };
 
 TEST_F(Mailbox, AWriteReturnsOnceItsRequestIsTaken) {
@@ -377,15 +371,15 @@ TEST_F(Receiver, WatcherActsOnTheFirstRankOnly) {
     SCOPED_TRACE(C.What);
     gReceived.clear();
     // All values through one open handle, so that a take between two of them is unlikely.
-    HKEY Key = nullptr;
+    UniqueHkey Key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &Key, nullptr),
+                              nullptr, Key.put(), nullptr),
               ERROR_SUCCESS);
     for (const auto& [Value, Text] : C.Pending) {
-      RegSetValueExW(Key, Value, 0, REG_SZ, reinterpret_cast<const BYTE*>(Text.c_str()),
+      RegSetValueExW(Key.get(), Value, 0, REG_SZ, reinterpret_cast<const BYTE*>(Text.c_str()),
                      static_cast<DWORD>((Text.size() + 1) * 2));
     }
-    RegCloseKey(Key);
+    Key.reset();
     ASSERT_TRUE(PumpUntil([&] { return !KeyExists(); })) << "mailbox never emptied";
     std::vector<UINT> Got;
     for (const auto& R : gReceived) Got.push_back(R.Msg);

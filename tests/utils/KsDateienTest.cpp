@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "utils/Win32Hilfen.h"
+#include "komponenten/Handles.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(Dateien, RunAndWaitBuildsTheCommandLineAndDirectory) {
 
 TEST_F(Dateien, RunAndWaitGivesUpAfterTheTimeOutAndLeavesTheProgramRunning) {
   const std::wstring Event = L"DadomatTestHold" + std::to_wstring(GetCurrentProcessId());
-  HANDLE Release = CreateEventW(nullptr, TRUE, FALSE, Event.c_str());
+  const UniqueKernelHandle Release(CreateEventW(nullptr, TRUE, FALSE, Event.c_str()));
   ASSERT_TRUE(Release);
   ScopedEnv Hold(L"DADOMAT_FAKE_HOLD", Event);
   DWORD Code = 0;
@@ -127,9 +128,8 @@ TEST_F(Dateien, RunAndWaitGivesUpAfterTheTimeOutAndLeavesTheProgramRunning) {
   // Still running: it records its end only once released.
   ASSERT_TRUE(WaitUntil([&] { return ReadUtf8(Log).find(L"cmd=") != std::wstring::npos; }));
   EXPECT_EQ(ReadUtf8(Log).find(L"\nend"), std::wstring::npos);
-  SetEvent(Release);
+  SetEvent(Release.get());
   EXPECT_TRUE(WaitUntil([&] { return ReadUtf8(Log).find(L"\nend") != std::wstring::npos; }));
-  CloseHandle(Release);
   std::printf("RunAndWait with time-out 0 returned after %lu ms\n", static_cast<unsigned long>(Took));
 }
 
@@ -173,12 +173,11 @@ public:
 
 private:
   static void Set(const std::wstring& Key, const std::wstring& Value) {
-    HKEY Opened = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, Key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &Opened, nullptr),
+    UniqueHkey Opened;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, Key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, Opened.put(), nullptr),
               ERROR_SUCCESS);
-    RegSetValueExW(Opened, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
+    RegSetValueExW(Opened.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(Value.c_str()),
                    static_cast<DWORD>((Value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(Opened);
   }
   static void Remove() {
     RegDeleteTreeW(HKEY_CLASSES_ROOT, ShellExtension);
@@ -331,13 +330,16 @@ TEST_F(Dateien, ExistsAsFileOnlyForFiles) {
       {File, true}, {Sub, false}, {Sub.substr(0, Sub.size() - 1), false}, {Dir.Path() + L"fehlt.txt", false},
   };
   for (const auto& C : Cases) EXPECT_EQ(utils::ExistsAsFile(C.Path), C.Exists) << Narrow(C.Path);
+}
 
+TEST_F(Dateien, ExistsAsFileFollowsASymbolicLink) {
+  const std::wstring File = TextFile(L"da.txt");
   const std::wstring ToFile = Dir.Path() + L"link-datei", ToMissing = Dir.Path() + L"link-fehlt";
   // Wine 8 answers CreateSymbolicLinkW with success but makes no link.
   if (!CreateSymbolicLinkW(ToFile.c_str(), File.c_str(), 0) ||
       GetFileAttributesW(ToFile.c_str()) == INVALID_FILE_ATTRIBUTES) {
-    std::printf("symbolic links cannot be made here; the link cases did not run\n");
-    return;
+    GTEST_SKIP() << "symbolic links cannot be made here (CreateSymbolicLinkW made no link; Wine 8 does this), "
+                    "so a link to a file and a link to nothing are not checked";
   }
   ASSERT_TRUE(CreateSymbolicLinkW(ToMissing.c_str(), (Dir.Path() + L"fehlt.txt").c_str(), 0));
   EXPECT_TRUE(utils::ExistsAsFile(ToFile));

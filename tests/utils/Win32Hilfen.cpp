@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "komponenten/Handles.h"
+
 namespace testhilfen {
 
 namespace {
@@ -82,14 +84,14 @@ bool WaitUntil(const std::function<bool()>& Condition, DWORD BoundMs) {
 }
 
 std::string ReadBytes(const std::wstring& Path) {
-  HANDLE File = CreateFileW(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
-  if (File == INVALID_HANDLE_VALUE) return {};
+  const UniqueFileHandle File(CreateFileW(Path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+  if (!File) return {};
   std::string Bytes;
   char Buffer[4096];
   DWORD Got = 0;
-  while (ReadFile(File, Buffer, sizeof Buffer, &Got, nullptr) && Got > 0) Bytes.append(Buffer, Got);
-  CloseHandle(File);
+  while (ReadFile(File.get(), Buffer, sizeof Buffer, &Got, nullptr) && Got > 0) Bytes.append(Buffer, Got);
   return Bytes;
 }
 
@@ -103,13 +105,12 @@ std::wstring ReadUtf8(const std::wstring& Path) {
 }
 
 bool WriteBytes(const std::wstring& Path, const std::string& Bytes) {
-  HANDLE File = CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (File == INVALID_HANDLE_VALUE) return false;
+  const UniqueFileHandle File(
+      CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!File) return false;
   DWORD Written = 0;
-  const bool Ok = WriteFile(File, Bytes.data(), static_cast<DWORD>(Bytes.size()), &Written, nullptr) &&
-                  Written == Bytes.size();
-  CloseHandle(File);
-  return Ok;
+  return WriteFile(File.get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &Written, nullptr) &&
+         Written == Bytes.size();
 }
 
 std::wstring ExeDir() {
