@@ -39,3 +39,26 @@ function(dadomat_e2e_test name)
   add_dependencies(${name} Dadomat)
   set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop ENVIRONMENT "DADOMAT_EXE=$<TARGET_FILE:Dadomat>")
 endfunction()
+
+# The shipped i686 exe, started by the e2e executables above (which stay x86_64) through 32-bit
+# Wine under QEMU user emulation. The win32 preset builds it; scripts/test.sh runs these after the
+# rest, in a prefix with its 32-bit half (wine_env_i386 in scripts/wine-env.sh).
+set(DADOMAT_SHIPPED_EXE "${CMAKE_SOURCE_DIR}/build/win32/program/Dadomat.exe" CACHE FILEPATH
+    "The shipped i686 Dadomat.exe that the tests labelled e2e-i686 run")
+
+# Runs the cases of an e2e executable that AFilter selects again, against the shipped exe. The
+# emulated program is slower: every bound is stretched by four. On a machine without the 32-bit
+# route the driver skips every case before it runs and says why; GoogleTest 1.12 then still
+# counts them as passed, so CTest reports the run as skipped by that message.
+function(dadomat_e2e_i686_test name filter)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  # Its own working folder, so that its screenshots do not replace those of the x86_64 run.
+  set(dir ${CMAKE_BINARY_DIR}/tests/i686)
+  file(MAKE_DIRECTORY ${dir})
+  add_test(NAME ${name}_i686 COMMAND ${name} --gtest_filter=${filter} WORKING_DIRECTORY ${dir})
+  set_tests_properties(${name}_i686 PROPERTIES LABELS e2e-i686 TIMEOUT 1200 RESOURCE_LOCK desktop
+    ENVIRONMENT "DADOMAT_EXE=${DADOMAT_SHIPPED_EXE};DADOMAT_E2E_BOUNDS=4"
+    SKIP_REGULAR_EXPRESSION "32-bit programs cannot run here")
+endfunction()

@@ -9,6 +9,7 @@ packages=(
   wine wine64 xvfb xauth x11-utils x11-apps xdotool imagemagick openbox
   fonts-liberation2 fonts-wine
   pulseaudio pulseaudio-utils sox
+  zip
 )
 
 missing=()
@@ -23,3 +24,6 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# The shipped exe is 32-bit: its route (wine32 under QEMU user emulation) has its own script.
+"$(dirname "$0")/setup-i386.sh"

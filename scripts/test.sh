@@ -5,7 +5,7 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
 
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 log=$(mktemp /tmp/dadomat-test.XXXXXX)
 
 count() {  # adds the figures of a ctest summary in $log
@@ -15,7 +15,10 @@ count() {  # adds the figures of a ctest summary in $log
   local total bad
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
   bad=$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$line")
-  passed=$((passed + total - bad)); failed=$((failed + bad))
+  # CTest counts a skipped test among the passed ones; here it counts as what it is.
+  local skip
+  skip=$(grep -c -E '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' "$log" || true)
+  passed=$((passed + total - bad - skip)); failed=$((failed + bad)); skipped=$((skipped + skip))
 }
 
 check() {  # a build step counts as one check
@@ -33,15 +36,25 @@ fi
 echo "== shipped build (i686)"
 if check "i686 build" build win32; then
   check "i686 imports" scripts/check-imports.sh build/win32/program/Dadomat.exe
+  check "i686 size" scripts/check-size.sh build/win32/program/Dadomat.exe
 fi
+# Two more clean builds of the shipped exe in other folders (about two minutes on 2 cores).
+check "i686 reproducible" scripts/check-reproducible.sh
 
 echo "== test build (x86_64) under Wine"
 if check "x86_64 build" build win64; then
   source scripts/wine-env.sh
-  ctest --preset win64 2>&1 | tee "$log"; count
+  ctest --preset win64 -LE e2e-i686 2>&1 | tee "$log"; count
+  echo "== the shipped exe (i686) end to end, under 32-bit Wine (QEMU user emulation)"
+  wine_env_i386
+  ctest --preset win64 -L e2e-i686 2>&1 | tee "$log"; count
   wine_env_stop
 fi
 
 rm -f "$log"
-echo "$passed passed, $failed failed"
+if [ "$skipped" -gt 0 ]; then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
 [ "$failed" -eq 0 ]

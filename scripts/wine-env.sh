@@ -1,6 +1,7 @@
 # Sourced by the run and test scripts: a throwaway Wine prefix on a virtual display with a
 # PulseAudio null sink, so that nothing touches the user's own ~/.wine, display or sound.
 # After sourcing: WINEPREFIX, DISPLAY, PULSE_SERVER are exported; wine_env_stop cleans up.
+# The prefix is 64-bit only, made fast; wine_env_i386 switches to one that runs 32-bit programs.
 
 wine_env_dir=$(mktemp -d /tmp/dadomat-wine.XXXXXX)
 export WINEPREFIX=$wine_env_dir/prefix
@@ -13,8 +14,14 @@ mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 wine_env_pids=()
 
+wine_env_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+wine_env_loader32=/usr/lib/wine/wine
+
 wine_env_stop() {
-  WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null || true
+  local prefix
+  for prefix in "$wine_env_dir"/prefix*; do
+    [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+  done
   for pid in "${wine_env_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$wine_env_dir"
@@ -41,16 +48,16 @@ wine_env_pids+=($!)
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-native
 for _ in $(seq 1 100); do [ -S "$XDG_RUNTIME_DIR/pulse-native" ] && break; sleep 0.05; done
 
-wineboot -i >"$wine_env_dir/wineboot.log" 2>&1 || true
-
 # The faces a Windows system has, so the program looks as it does there and its font dialog
 # finds the faces it asks for: Wine's own Tahoma, MS Sans Serif and the rest (fonts-wine; Wine
 # does not find them where Debian puts them), and the metric-compatible Liberation faces
 # (fonts-liberation2) under the names Arial, Courier New and Times New Roman.
-if [ -d /usr/share/wine/fonts ]; then
-  ln -sf /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-fi
-cat >"$wine_env_dir/fonts.reg" <<'REG'
+# Applied to each prefix this file makes.
+wine_env_fonts() {
+  if [ -d /usr/share/wine/fonts ]; then
+    ln -sf /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
+  cat >"$wine_env_dir/fonts.reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
@@ -58,5 +65,58 @@ REGEDIT4
 "Courier New"="Liberation Mono"
 "Times New Roman"="Liberation Serif"
 REG
-"$(dirname "${BASH_SOURCE[0]}")/wine64" regedit /S "$wine_env_dir/fonts.reg" >/dev/null 2>&1 || true
+  "$wine_env_scripts/wine64" regedit /S "$wine_env_dir/fonts.reg" >/dev/null 2>&1 || true
+}
+
+# With wine32 installed, a fresh 64-bit prefix also gets its 32-bit half set up by 32-bit
+# programs, which on these machines run emulated (QEMU) and double the start. This one wineboot
+# runs where the 32-bit loader is hidden (a private mount namespace), so the 64-bit prefix is
+# made as fast as without wine32; programs started later see the loader as usual.
+wine_env_boot64() {
+  if [ -e "$wine_env_loader32" ] && [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+    unshare -m sh -c 'mount --bind /dev/null "$1" && shift && exec "$@"' sh "$wine_env_loader32" \
+      "$wine_env_scripts/wine64" wineboot -i
+  else
+    "$wine_env_scripts/wine64" wineboot -i
+  fi
+}
+
+# Whether 32-bit programs can run in the current prefix; if not, DADOMAT_I686_UNAVAILABLE says
+# why, and the tests of the shipped i686 exe are skipped with that reason.
+wine_env_check_i386() {
+  local why=
+  if [ ! -x "$wine_env_loader32" ]; then
+    why="32-bit Wine (wine32:i386) is not installed; scripts/setup.sh installs it"
+  elif ! grep -qsx enabled /proc/sys/fs/binfmt_misc/qemu-i386; then
+    why="no binfmt_misc handler hands i386 programs to qemu-i386; scripts/setup.sh registers one where the machine allows it"
+  elif ! "$wine_env_loader32" --version >/dev/null 2>&1; then
+    why="the 32-bit Wine loader does not start under QEMU"
+  elif [ ! -e "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
+    why="this Wine prefix was made without its 32-bit half; wine_env_i386 (scripts/wine-env.sh) makes one"
+  fi
+  if [ -n "$why" ]; then export DADOMAT_I686_UNAVAILABLE=$why; else unset DADOMAT_I686_UNAVAILABLE; fi
+}
+
+# Leaves the 64-bit prefix for a new one with its 32-bit half (the ordinary wineboot, whose
+# 32-bit steps run under QEMU), on the same display and sound server.
+wine_env_i386() {
+  wine_env_check_i386
+  case ${DADOMAT_I686_UNAVAILABLE:-} in
+    "" | "this Wine prefix"*) ;;
+    *) echo "wine-env: 32-bit programs cannot run here: $DADOMAT_I686_UNAVAILABLE"; return 0 ;;
+  esac
+  wineserver -k 2>/dev/null || true
+  export WINEPREFIX=$wine_env_dir/prefix-i386
+  "$wine_env_scripts/wine64" wineboot -i >"$wine_env_dir/wineboot-i386.log" 2>&1 || true
+  wine_env_fonts
+  wineserver -p || true
+  wine_env_check_i386
+  if [ -n "${DADOMAT_I686_UNAVAILABLE:-}" ]; then
+    echo "wine-env: 32-bit programs cannot run here: $DADOMAT_I686_UNAVAILABLE"
+  fi
+}
+
+wine_env_boot64 >"$wine_env_dir/wineboot.log" 2>&1 || true
+wine_env_fonts
 wineserver -p || true
+wine_env_check_i386

@@ -366,30 +366,104 @@ TEST_F(Hilfe, UpdateWithoutAWritableTempDirectoryShowsTheErrorAndStartsNothing) 
   EXPECT_EQ(GetFileAttributesW(Log.c_str()), INVALID_FILE_ATTRIBUTES) << "the updater was started";
 }
 
+// The visible window of a viewer showing the change history, waited for; or nullptr.
+HWND WaitForViewer() {
+  HWND Viewer = nullptr;
+  WaitUntil([&] {
+    for (HWND W = FindWindowW(nullptr, nullptr); W; W = GetWindow(W, GW_HWNDNEXT)) {
+      if (IsWindowVisible(W) && WindowText(W).rfind(L"History.txt - ", 0) == 0) Viewer = W;
+    }
+    return Viewer != nullptr;
+  }, 20s);
+  return Viewer;
+}
+
+// Asks the viewer to close and ends its process if it does not.
+void CloseViewer(HWND AViewer) {
+  DWORD ViewerId = 0;
+  GetWindowThreadProcessId(AViewer, &ViewerId);
+  PostMessageW(AViewer, WM_CLOSE, 0, 0);
+  const UniqueKernelHandle ViewerProcess(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ViewerId));
+  if (ViewerProcess && WaitForSingleObject(ViewerProcess.get(), 10000) != WAIT_OBJECT_0) {
+    TerminateProcess(ViewerProcess.get(), 1);
+  }
+}
+
 // The system's own WordPad. Under Wine its title reads "<file> - Wine Wordpad", which none of
 // the titles looked for matches, so Wine's WordPad is only ever started, never activated.
 TEST_F(Hilfe, HistoryOpensInTheSystemsWordPad) {
   Beside(L"History.txt");
   Start();
   Command({VK_DOWN, VK_DOWN, VK_RETURN});
-  HWND Viewer = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    for (HWND W = FindWindowW(nullptr, nullptr); W; W = GetWindow(W, GW_HWNDNEXT)) {
-      const std::wstring Title = WindowText(W);
-      if (IsWindowVisible(W) && Title.rfind(L"History.txt - ", 0) == 0) Viewer = W;
-    }
-    return Viewer != nullptr;
-  }, 20s)) << "no viewer window";
+  const HWND Viewer = WaitForViewer();
+  ASSERT_TRUE(Viewer) << "no viewer window";
   const std::wstring Title = WindowText(Viewer);
   EXPECT_NE(Title.find(L"ordpad"), std::wstring::npos);
+  CloseViewer(Viewer);
+  std::printf("viewer title: %ls\n", Title.c_str());
+}
+
+// Moves a file of the prefix out of the way for the life of the object.
+class Beiseite {
+public:
+  explicit Beiseite(std::wstring APath) : FPath(std::move(APath)) {
+    FMoved = MoveFileExW(FPath.c_str(), (FPath + L".beiseite").c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+  }
+  ~Beiseite() {
+    if (FMoved) MoveFileExW((FPath + L".beiseite").c_str(), FPath.c_str(), MOVEFILE_REPLACE_EXISTING);
+  }
+  Beiseite(const Beiseite&) = delete;
+  Beiseite& operator=(const Beiseite&) = delete;
+
+private:
+  std::wstring FPath;
+  bool FMoved = false;
+};
+
+std::wstring NativeProgramFiles() {
+  wchar_t Dir[MAX_PATH] = L"";
+  UniqueHkey Key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion", 0,
+                    KEY_QUERY_VALUE | KEY_WOW64_64KEY, Key.put()) == ERROR_SUCCESS) {
+    DWORD Size = sizeof Dir;
+    RegGetValueW(Key.get(), nullptr, L"ProgramFilesDir", RRF_RT_REG_SZ, nullptr, Dir, &Size);
+  }
+  return Dir;
+}
+
+std::wstring ImageOf(DWORD AProcessId) {
+  std::wstring Image;
+  const UniqueKernelHandle Process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, AProcessId));
+  wchar_t Path[MAX_PATH] = L"";
+  DWORD Size = MAX_PATH;
+  if (Process && QueryFullProcessImageNameW(Process.get(), 0, Path, &Size)) Image.assign(Path, Size);
+  return Image;
+}
+
+// WordPad where the fixed place, the accessories below the process's own program-files folder,
+// has none. A 32-bit program on 64-bit Windows sees "Program Files (x86)" there, and with that
+// WordPad out of the way only the registry's 64-bit view of the program-files folder leads to the
+// native one: the 32-bit view would name the x86 folder again. The x86_64 build finds the native
+// one at its fixed place.
+TEST_F(Hilfe, HistoryFindsTheNativeWordPadWhenTheFixedPlaceHasNone) {
+  const std::wstring Native = NativeProgramFiles();
+  ASSERT_FALSE(Native.empty());
+  const std::wstring Expected = Native + L"\\Windows NT\\Accessories\\wordpad.exe";
+  ASSERT_NE(GetFileAttributesW(Expected.c_str()), INVALID_FILE_ATTRIBUTES) << "no native WordPad in this prefix";
+  wchar_t X86[MAX_PATH] = L"";
+  ExpandEnvironmentStringsW(L"%ProgramFiles(x86)%\\Windows NT\\Accessories\\wordpad.exe", X86, MAX_PATH);
+  const Beiseite Aside(X86);
+  Beside(L"History.txt");
+  Start();
+
+  Command({VK_DOWN, VK_DOWN, VK_RETURN});
+  const HWND Viewer = WaitForViewer();
+  ASSERT_TRUE(Viewer) << "no viewer window";
   DWORD ViewerId = 0;
   GetWindowThreadProcessId(Viewer, &ViewerId);
-  PostMessageW(Viewer, WM_CLOSE, 0, 0);
-  const UniqueKernelHandle ViewerProcess(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, ViewerId));
-  if (ViewerProcess && WaitForSingleObject(ViewerProcess.get(), 10000) != WAIT_OBJECT_0) {
-    TerminateProcess(ViewerProcess.get(), 1);
-  }
-  std::printf("viewer title: %ls\n", Title.c_str());
+  const std::wstring Image = ImageOf(ViewerId);
+  EXPECT_TRUE(SameText(Image, Expected)) << "started: " << Utf8(Image) << ", title " << Utf8(WindowText(Viewer));
+  CloseViewer(Viewer);
 }
 
 // A viewer window that already shows the file is brought to the front instead of a start.

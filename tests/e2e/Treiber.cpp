@@ -1,5 +1,6 @@
 #include "e2e/Treiber.h"
 
+#include <gtest/gtest.h>
 #include <shellapi.h>
 
 #include <cstdlib>
@@ -78,10 +79,19 @@ INPUT KeyInput(WORD AKey, bool AUp) {
   return Input;
 }
 
+Millis Stretched(Millis ABound) {
+  static const long Factor = [] {
+    const char* Text = std::getenv("DADOMAT_E2E_BOUNDS");
+    const long Value = Text ? std::strtol(Text, nullptr, 10) : 1;
+    return Value > 1 ? Value : 1L;
+  }();
+  return ABound * Factor;
+}
+
 }  // namespace
 
 bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout) {
-  const auto End = std::chrono::steady_clock::now() + ATimeout;
+  const auto End = std::chrono::steady_clock::now() + Stretched(ATimeout);
   for (;;) {
     if (ACondition()) return true;
     if (std::chrono::steady_clock::now() >= End) return ACondition();
@@ -490,5 +500,24 @@ bool SetClipboardText(const std::wstring& AText) {
   CloseClipboard();
   return Ok;
 }
+
+namespace {
+
+// The shipped exe is 32-bit. Where this machine (or this prefix) cannot run 32-bit programs,
+// wine-env.sh says why in DADOMAT_I686_UNAVAILABLE; a run against a 32-bit program then skips
+// every case before it starts, with that reason (CTest reports the run as skipped by it).
+class Route32Bit : public ::testing::Environment {
+public:
+  void SetUp() override {
+    const char* Why = std::getenv("DADOMAT_I686_UNAVAILABLE");
+    DWORD Type = 0;
+    if (Why && *Why && GetBinaryTypeW(ProgramPath().c_str(), &Type) && Type == SCS_32BIT_BINARY)
+      GTEST_SKIP() << "the program under test is 32-bit, and 32-bit programs cannot run here: " << Why;
+  }
+};
+
+::testing::Environment* const Registered = ::testing::AddGlobalTestEnvironment(new Route32Bit);
+
+}  // namespace
 
 }  // namespace e2e

@@ -21,7 +21,8 @@ using Millis = std::chrono::milliseconds;
 constexpr wchar_t Titel[] = L"Dadomat V1.01";
 
 // Polls ACondition every few milliseconds until it holds or ATimeout has passed; the result is
-// the condition's last value. Sent messages are handled meanwhile.
+// the condition's last value. Sent messages are handled meanwhile. Every bound is stretched by
+// the whole factor in DADOMAT_E2E_BOUNDS (default 1), for a program that runs emulated.
 bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout = 10s);
 // For a state that must last: polls ACondition every few milliseconds over ASpan and is true
 // only when it held at every look, the first and the last included.
