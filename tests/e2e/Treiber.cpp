@@ -520,4 +520,16 @@ public:
 
 }  // namespace
 
+void StartToHeader(Process& AProgram, const std::wstring& ADir, HWND& AMain, HWND& AMemo) {
+  ASSERT_TRUE(AProgram.Start(ADir));
+  AMain = AProgram.WaitForWindow();
+  ASSERT_TRUE(AMain) << "no main window";
+  ASSERT_TRUE(BringToFront(AMain));
+  AMemo = ResultArea(AMain);
+  ASSERT_TRUE(AMemo);
+  const HWND Main = AMain, Memo = AMemo;
+  ASSERT_TRUE(WaitUntil([&] { return ResultLines(Main).size() == 1; })) << "no header";
+  ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << "focus not in the result area";
+}
+
 }  // namespace e2e

@@ -115,6 +115,11 @@ HWND FocusedControl(HWND ATopLevel);
 // reports), and its selection as EM_GETSEL gives it (positions below 65536).
 HWND ResultArea(HWND AMainWindow);
 std::vector<std::wstring> ResultLines(HWND AMainWindow);
+
+// Starts the program in ADir and waits for what a person waits for before typing: the main
+// window in front, the header in the result area and the focus there. A fatal test failure
+// otherwise; the caller's SetUp ends with it.
+void StartToHeader(Process& AProgram, const std::wstring& ADir, HWND& AMain, HWND& AMemo);
 std::pair<DWORD, DWORD> Selection(HWND AEdit);
 
 // A message box of the process: the dialog, its caption and its text.

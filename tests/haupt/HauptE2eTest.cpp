@@ -16,15 +16,9 @@ class Hauptfenster : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_FALSE(ProgramPath().empty()) << "DADOMAT_EXE is not set";
-    ASSERT_TRUE(Program.Start(Dir.Path()));
-    Main = Program.WaitForWindow();
-    ASSERT_TRUE(Main) << "no main window";
-    ASSERT_TRUE(BringToFront(Main));
+    StartToHeader(Program, Dir.Path(), Main, Memo);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(SetNumLock(Main, true));
-    Memo = ResultArea(Main);
-    ASSERT_TRUE(Memo);
-    ASSERT_TRUE(WaitUntil([&] { return ResultLines(Main).size() == 1; })) << "no header";
-    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << "focus not in the result area";
   }
 
   void TearDown() override {

@@ -65,16 +65,7 @@ protected:
     Starten();
   }
 
-  void Starten() {
-    ASSERT_TRUE(Program.Start(Dir.Path()));
-    Main = Program.WaitForWindow();
-    ASSERT_TRUE(Main) << "no main window";
-    ASSERT_TRUE(BringToFront(Main));
-    Memo = ResultArea(Main);
-    ASSERT_TRUE(Memo);
-    ASSERT_TRUE(WaitUntil([&] { return ResultLines(Main).size() == 1; })) << "no header";
-    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << "focus not in the result area";
-  }
+  void Starten() { StartToHeader(Program, Dir.Path(), Main, Memo); }
 
   void TearDown() override {
     if (Main && IsWindow(Main)) PostMessageW(Main, WM_CLOSE, 0, 0);
