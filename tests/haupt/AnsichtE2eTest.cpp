@@ -212,8 +212,10 @@ TEST_F(Ansicht, TheColourDialogSavesOnEnterOnlyAndTheChoiceSurvivesARestart) {
   PressKey(VK_DOWN);
   PressKey(VK_DOWN);
   PressKey(VK_RETURN);
-  EXPECT_TRUE(WaitUntil([] { return Dword(L"HintColor") == 3u; })) << "Enter must save entry 3";
-  EXPECT_EQ(AnzahlWerte(), 6u);
+  // HintColor is the first of the six values written; the other five follow it, so wait for the
+  // whole set, not just for the first (under emulation the gap is long enough to see).
+  EXPECT_TRUE(WaitUntil([] { return Dword(L"HintColor") == 3u && AnzahlWerte() == 6u; }))
+      << "Enter must save entry 3 and the five font values; values now " << AnzahlWerte();
   EXPECT_EQ(Dword(L"FontSize"), 14u);
   EXPECT_EQ(Dword(L"FontColor"), 0xFF000008u);
   EXPECT_EQ(Dword(L"FontStyle"), 0u);
