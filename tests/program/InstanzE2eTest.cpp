@@ -93,28 +93,31 @@ TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
   EXPECT_FALSE(MailboxExists()) << "the emptied mailbox key outlived the program";
 }
 
-// A second start while the first copy holds the mutex but has no titled, visible window yet:
-// it waits for the window instead of ending with nothing written, writes its request only then
-// (a request written before the first copy's watcher has run would be dropped as stale), and
-// the running copy takes it. Nothing hangs, and there is one main window throughout.
+// Two starts at once, the second while the first copy holds the mutex but has no titled,
+// visible window yet: the second start waits for the window instead of ending with nothing
+// written, writes its request only then (a request written before the running copy's watcher
+// has run would be dropped as stale), and the running copy takes it. Nothing hangs, and there
+// is one main window throughout. Which of the two reaches the mutex first is the system's
+// choice, not the order of the two calls (under Wine the later process won 7 and 14 times in two series
+// of 40), so the start that ends is the second one, whichever it is.
 TEST_F(Instanz, ASecondStartBeforeTheWindowIsUpWaitsForItAndItsRequestIsTaken) {
-  // Seen once in three full runs: neither copy showed a window within 15 s and the second start
-  // did not end within 20 s. Until that hang is understood this case would fail the run at
-  // random, so it is skipped and says why.
-  GTEST_SKIP() << "a second start racing the first copy's start hung once (no window, no exit); under investigation";
   const UniqueKernelHandle Created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   UniqueHkey Root;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, Root.put()), ERROR_SUCCESS);
   ASSERT_EQ(RegNotifyChangeKeyValue(Root.get(), FALSE, REG_NOTIFY_CHANGE_NAME, Created.get(), TRUE),
             ERROR_SUCCESS);
 
-  Process First;
-  ASSERT_TRUE(First.Start(StartOptions{}));
-  Process Second;
-  ASSERT_TRUE(Second.Start(StartOptions{}));
-  EXPECT_EQ(TitledWindows(), 0) << "too late: the first copy's window was already up";
-  const std::optional<DWORD> Code = Second.WaitForExit(20s);
-  EXPECT_EQ(Code, std::optional<DWORD>(0));
+  Process Starts[2];
+  ASSERT_TRUE(Starts[0].Start(StartOptions{}));
+  ASSERT_TRUE(Starts[1].Start(StartOptions{}));
+  EXPECT_EQ(TitledWindows(), 0) << "too late: the running copy's window was already up";
+  ASSERT_TRUE(WaitUntil([&] { return !Starts[0].Running() || !Starts[1].Running(); }, 20s))
+      << "neither start ended";
+  const int Second = Starts[0].Running() ? 1 : 0;
+  Process& Ended = Starts[Second];
+  Process& First = Starts[1 - Second];
+  EXPECT_EQ(Ended.WaitForExit(), std::optional<DWORD>(0));
+  ASSERT_TRUE(First.Running()) << "both starts ended";
   // Ended only once the running copy's window was there to answer it.
   EXPECT_EQ(TitledWindows(), 1);
   EXPECT_EQ(WaitForSingleObject(Created.get(), 0), WAIT_OBJECT_0) << "the second start wrote nothing";
