@@ -98,8 +98,8 @@ TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
 // written, writes its request only then (a request written before the running copy's watcher
 // has run would be dropped as stale), and the running copy takes it. Nothing hangs, and there
 // is one main window throughout. Which of the two reaches the mutex first is the system's
-// choice, not the order of the two calls (under Wine the later process won 7 and 14 times in two series
-// of 40), so the start that ends is the second one, whichever it is.
+// choice, not the order of the two calls (under Wine the later process won 7 and 14 times in
+// two series of 40), so the start that ends is the second one, whichever it is.
 TEST_F(Instanz, ASecondStartBeforeTheWindowIsUpWaitsForItAndItsRequestIsTaken) {
   const UniqueKernelHandle Created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   UniqueHkey Root;
