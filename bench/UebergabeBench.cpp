@@ -1,5 +1,5 @@
-// How fast a second start brings the running copy to the front, and what the running copy's
-// watcher costs while idle.
+// How fast a second start brings the running copy to the front, and how fast a request written
+// straight into the mailbox is taken and acted on.
 //
 //   UebergabeBench [path of Dadomat.exe] [starts]     (default path: DADOMAT_EXE)
 #include <windows.h>
@@ -59,17 +59,6 @@ HWND MainWindowOf(DWORD AProcess) {
     if (Owner == AProcess && IsWindowVisible(W) && std::wstring(Title) == kTitle) return W;
   }
   return nullptr;
-}
-
-double CpuMilliseconds(HANDLE AProcess) {
-  FILETIME Create, Exit, Kernel, User;
-  GetProcessTimes(AProcess, &Create, &Exit, &Kernel, &User);
-  auto Ms = [](FILETIME F) {
-    return static_cast<double>((static_cast<unsigned long long>(F.dwHighDateTime) << 32) |
-                               F.dwLowDateTime) /
-           10000.0;
-  };
-  return Ms(Kernel) + Ms(User);
 }
 
 bool MailboxGone() {
@@ -170,6 +159,7 @@ int main(int argc, char** argv) {
 
   // The hand-off alone, without a process start: the request written as a second copy writes it.
   std::vector<double> Direct;
+  std::vector<double> Taken;
   for (int i = 0; i < Starts; ++i) {
     if (!TakeForeground(Decoy)) {
       ++DecoyFailed;
@@ -180,19 +170,26 @@ int main(int argc, char** argv) {
     if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Key, nullptr) != ERROR_SUCCESS) break;
     RegSetValueExW(Key, L"ProgramSetFocus", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"1"), 4);
     RegCloseKey(Key);
-    if (PollUntil([&] { return GetForegroundWindow() == Main; }, 5000)) Direct.push_back(Now() - Begin);
-    PollUntil(MailboxGone, 2000);
+    // Taken (the key gone) and in front are timed apart: the first is the watcher's part, the
+    // rest the window system's activation.
+    double Gone = 0, Front = 0;
+    if (PollUntil([&] {
+          const double T = Now() - Begin;
+          if (Gone == 0 && MailboxGone()) Gone = T;
+          if (Front == 0 && GetForegroundWindow() == Main) Front = T;
+          return Gone != 0 && Front != 0;
+        }, 5000)) {
+      Taken.push_back(Gone);
+      Direct.push_back(Front);
+    }
   }
+  if (!Taken.empty()) PrintTimes("request written to request taken (mailbox key gone)", Taken);
   if (!Direct.empty()) PrintTimes("request written to running copy in front", Direct);
 
+  // No idle figure here: Wine's GetProcessTimes for another process reports far more than the
+  // process used (900 ms in 20 s where /proc showed 10 ms in 10 s), so scripts/idle-wakeups.sh
+  // measures the idle copy from /proc instead.
   DestroyWindow(Decoy);
-  const double CpuBefore = CpuMilliseconds(First.hProcess);
-  const double WallBefore = Now();
-  PollUntil([&] { return Now() - WallBefore >= 20000; }, 21000);
-  const double Cpu = CpuMilliseconds(First.hProcess) - CpuBefore;
-  const double Wall = Now() - WallBefore;
-  std::printf("idle running copy: %.1f ms CPU in %.0f ms (%.2f %%)\n", Cpu, Wall, 100.0 * Cpu / Wall);
-
   PostMessageW(Main, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(First.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(First.hProcess, 9);
   CloseHandle(First.hThread);

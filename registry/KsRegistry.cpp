@@ -178,6 +178,7 @@ namespace {
 constexpr DWORD kSafetyPollMilliseconds = 1000;
 // A writer without the lock creates the key and then writes its value; a take woken by the
 // creation and quicker than the write would find the key empty and delete it under the value.
+// So a take woken by the key's creation waits for the first value, at most this long.
 constexpr DWORD kSettleMilliseconds = 10;
 
 // Change notifications for one mailbox: on the key that holds it (a subkey created or deleted
@@ -214,7 +215,10 @@ public:
     FKey.reset();
     ResetEvent(FKeyChanged.get());
     HKEY Key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, FKeyName.c_str(), 0, KEY_NOTIFY, &Key) != ERROR_SUCCESS) return;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, FKeyName.c_str(), 0, KEY_NOTIFY | KEY_QUERY_VALUE, &Key) !=
+        ERROR_SUCCESS) {
+      return;
+    }
     FKey.reset(Key);
     if (RegNotifyChangeKeyValue(Key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, FKeyChanged.get(), TRUE) !=
         ERROR_SUCCESS) {
@@ -223,8 +227,9 @@ public:
     }
   }
 
-  // Until a change and a moment for its writer to finish, AStop, or the safety poll's time.
-  // True when a notification ended it.
+  // Until a change, AStop, or the safety poll's time; a change that created the mailbox key
+  // also until its first value is there (or kSettleMilliseconds). Arms what fired. True when a
+  // notification ended it.
   bool Wait(HANDLE AStop) {
     HANDLE Handles[3] = {AStop};
     DWORD Count = 1;
@@ -232,11 +237,24 @@ public:
     if (FKey) Handles[Count++] = FKeyChanged.get();
     const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE, kSafetyPollMilliseconds);
     if (Result <= WAIT_OBJECT_0 || Result >= WAIT_OBJECT_0 + Count) return false;
-    WaitForSingleObject(AStop, kSettleMilliseconds);
+    const bool ParentFired = Handles[Result - WAIT_OBJECT_0] == FParentChanged.get();
+    Arm();
+    // A value written between the creation and the arming above fires nothing: hence the look.
+    if (ParentFired && FKey && !HasValues()) {
+      const HANDLE Settle[2] = {AStop, FKeyChanged.get()};
+      if (WaitForMultipleObjects(2, Settle, FALSE, kSettleMilliseconds) == WAIT_OBJECT_0 + 1) Arm();
+    }
     return true;
   }
 
 private:
+  bool HasValues() const {
+    DWORD Values = 0;
+    return RegQueryInfoKeyW(FKey.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &Values,
+                            nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
+           Values > 0;
+  }
+
   static bool Fired(const UniqueKernelHandle& AEvent) {
     return AEvent && WaitForSingleObject(AEvent.get(), 0) == WAIT_OBJECT_0;
   }
@@ -283,6 +301,6 @@ void TWatchRegistrySettings::Execute() {
     // The take above also ran when the wait was ended by Terminate: a request in flight is
     // answered.
     if (Terminated()) return;
-    if (Wache.Wait(TerminateEvent())) Wache.Arm();
+    Wache.Wait(TerminateEvent());
   }
 }
