@@ -1,6 +1,9 @@
 // The floor for start-up: a program of this project's build that only registers a class,
 // creates one window, shows it and runs a message loop. bench_start starts it beside Dadomat.
+// Its command line may give the window's width and height ("1920 864"); else 640 x 480.
 #include <windows.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -14,7 +17,9 @@ LRESULT CALLBACK FensterProc(HWND AWnd, UINT AMsg, WPARAM W, LPARAM L) noexcept 
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE AInstance, HINSTANCE, PWSTR, int AShow) {
+int WINAPI wWinMain(HINSTANCE AInstance, HINSTANCE, PWSTR ACommandLine, int AShow) {
+  int Width = 640, Height = 480;
+  if (std::swscanf(ACommandLine, L"%d %d", &Width, &Height) != 2) Width = 640, Height = 480;
   WNDCLASSW Class{};
   Class.lpfnWndProc = FensterProc;
   Class.hInstance = AInstance;
@@ -23,7 +28,7 @@ int WINAPI wWinMain(HINSTANCE AInstance, HINSTANCE, PWSTR, int AShow) {
   Class.lpszClassName = L"DadomatLeeresFenster";
   RegisterClassW(&Class);
   const HWND Fenster = CreateWindowExW(0, Class.lpszClassName, L"Leeres Fenster", WS_OVERLAPPEDWINDOW,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, Width, Height, nullptr, nullptr,
                                        AInstance, nullptr);
   ShowWindow(Fenster, AShow);
   UpdateWindow(Fenster);

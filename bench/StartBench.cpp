@@ -1,7 +1,11 @@
 // Start-up time: from CreateProcess until Dadomat's result area shows its header, beside Wine's
 // (or Windows') notepad.exe and this project's bare-window program (bench_leeres_fenster, beside
 // this benchmark) from CreateProcess until their window is visible. All three measured in one
-// run, interleaved, so the machine's state is the same for each.
+// run, interleaved, so the machine's state is the same for each. A window counts as visible as
+// soon as its ShowWindow begins, while the header can only be read once Dadomat's ShowWindow
+// has ended and its message loop answers; and showing costs Wine more the larger the window.
+// So notepad and the bare window are also started at Dadomat's size and timed until they
+// answer a message as well: the like-for-like figures.
 #include "e2e/Treiber.h"
 
 #include <windows.h>
@@ -41,10 +45,14 @@ double DadomatStart(const std::wstring& AProgram = {}) {
   return HeaderShown ? Ms : -1;
 }
 
-double WindowStart(const std::wstring& AProgram) {
+// The size of the last window that WindowStart saw.
+SIZE gLastSize{};
+
+double WindowStart(const std::wstring& AProgram, const std::wstring& AArguments = {}, bool AAnswering = false) {
   e2e::Process Started;
   e2e::StartOptions Options;
   Options.Program = AProgram;
+  Options.Arguments = AArguments;
   const auto Start = Clock::now();
   if (!Started.Start(Options)) return -1;
   HWND Window = nullptr;
@@ -53,7 +61,10 @@ double WindowStart(const std::wstring& AProgram) {
       if (IsWindowVisible(W)) Window = W;
     return Window != nullptr;
   });
+  if (Window && AAnswering) SendMessageTimeoutW(Window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
   const double Ms = Elapsed(Start);
+  RECT Rect{};
+  if (Window && GetWindowRect(Window, &Rect)) gLastSize = {Rect.right - Rect.left, Rect.bottom - Rect.top};
   if (Window) PostMessageW(Window, WM_CLOSE, 0, 0);
   if (!Started.WaitForExit()) Started.Kill();
   return Window ? Ms : -1;
@@ -65,12 +76,27 @@ double Report(const char* AName, std::vector<double> ATimes) {
   const int Failed = int(std::count_if(ATimes.begin(), ATimes.end(), [](double T) { return T < 0; }));
   ATimes.erase(ATimes.begin(), ATimes.begin() + Failed);
   if (ATimes.empty()) {
-    std::printf("%-28s no successful start\n", AName);
+    std::printf("%-54s no successful start\n", AName);
     return -1;
   }
-  std::printf("%-28s median %7.1f ms  min %7.1f ms  max %7.1f ms  (%zu starts, %d failed)\n", AName,
+  std::printf("%-54s median %7.1f ms  min %7.1f ms  max %7.1f ms  (%zu starts, %d failed)\n", AName,
               ATimes[ATimes.size() / 2], ATimes.front(), ATimes.back(), ATimes.size(), Failed);
   return ATimes[ATimes.size() / 2];
+}
+
+// Wine's and Windows' notepad open at the place and size kept under this key, and keep theirs
+// there at exit: each start is given its size first. No size: notepad's own default.
+void NotepadSize(const SIZE* ASize) {
+  const wchar_t Key[] = L"Software\\Microsoft\\Notepad";
+  if (!ASize) {
+    for (const wchar_t* Name : {L"iWindowPosX", L"iWindowPosY", L"iWindowPosDX", L"iWindowPosDY"})
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, Key, Name);
+    return;
+  }
+  const DWORD Values[] = {0, 0, static_cast<DWORD>(ASize->cx), static_cast<DWORD>(ASize->cy)};
+  const wchar_t* Names[] = {L"iWindowPosX", L"iWindowPosY", L"iWindowPosDX", L"iWindowPosDY"};
+  for (int i = 0; i < 4; ++i)
+    RegSetKeyValueW(HKEY_CURRENT_USER, Key, Names[i], REG_DWORD, &Values[i], sizeof(DWORD));
 }
 
 std::wstring BesideThisProgram(const wchar_t* AName) {
@@ -90,7 +116,19 @@ int main(int argc, char** argv) {
   // Another build of Dadomat to set beside this one, for example the one before a change.
   std::wstring Other;
   if (const char* Path = std::getenv("DADOMAT_VERGLEICH_EXE")) Other = e2e::WindowsPath(Path);
-  std::vector<double> Dadomat, Others, Notepads, Bares;
+  std::vector<double> Dadomat, Others, Notepads, Bares, NotepadsSized, BaresSized;
+  // Dadomat's window: the work area's width and 80 % of its height.
+  RECT Work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
+  const SIZE DadomatSize{Work.right - Work.left, (Work.bottom - Work.top) * 80 / 100};
+  const std::wstring SizeArguments = std::to_wstring(DadomatSize.cx) + L" " + std::to_wstring(DadomatSize.cy);
+  SIZE NotepadSeen{}, NotepadSizedSeen{};
+  const auto NotepadStart = [&](const SIZE* ASize, SIZE& ASeen) {
+    NotepadSize(ASize);
+    const double Ms = WindowStart(Notepad, {}, ASize != nullptr);
+    ASeen = gLastSize;
+    return Ms;
+  };
   // A window of the benchmark's own for the whole run: under Wine the desktop process ends when
   // the last window is gone, and whichever program started next would pay for its restart.
   const HWND KeepDesktop = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"bench_start", WS_POPUP, 0, 0, 1,
@@ -100,8 +138,10 @@ int main(int argc, char** argv) {
     std::function<double()> Start;
   };
   std::vector<Kind> Kinds = {{&Dadomat, [] { return DadomatStart(); }},
-                             {&Notepads, [&] { return WindowStart(Notepad); }},
-                             {&Bares, [&] { return WindowStart(Bare); }}};
+                             {&Notepads, [&] { return NotepadStart(nullptr, NotepadSeen); }},
+                             {&Bares, [&] { return WindowStart(Bare); }},
+                             {&NotepadsSized, [&] { return NotepadStart(&DadomatSize, NotepadSizedSeen); }},
+                             {&BaresSized, [&] { return WindowStart(Bare, SizeArguments, true); }}};
   if (!Other.empty()) Kinds.push_back({&Others, [&] { return DadomatStart(Other); }});
   // One start of each first, unmeasured: it loads the DLLs into the file cache for all.
   for (auto& K : Kinds) K.Start();
@@ -113,12 +153,22 @@ int main(int argc, char** argv) {
     }
   }
   DestroyWindow(KeepDesktop);
+  NotepadSize(nullptr);
   if (!Other.empty()) Report("other Dadomat to its header", Others);
   const double D = Report("Dadomat.exe to its header", Dadomat);
   const double N = Report("notepad.exe to its window", Notepads);
   const double B = Report("bare window to its window", Bares);
+  const double NS = Report("notepad.exe, Dadomat's size, to its window answering", NotepadsSized);
+  const double BS = Report("bare window, Dadomat's size, to its window answering", BaresSized);
+  std::printf("window sizes: Dadomat %ldx%ld, notepad %ldx%ld, notepad asked for Dadomat's %ldx%ld\n",
+              DadomatSize.cx, DadomatSize.cy, NotepadSeen.cx, NotepadSeen.cy, NotepadSizedSeen.cx,
+              NotepadSizedSeen.cy);
   if (D > 0 && N > 0 && B > 0) {
     std::printf("Dadomat / notepad %.2f, Dadomat / bare window %.2f (medians)\n", D / N, D / B);
+  }
+  if (D > 0 && NS > 0 && BS > 0) {
+    std::printf("like for like: Dadomat / notepad %.2f, Dadomat / bare window %.2f (medians)\n", D / NS,
+                D / BS);
   }
   return 0;
 }
