@@ -122,15 +122,19 @@ private:
   void SeedGenerator();
   // The background dialog's part of creation and destruction, kept with the appearance code.
   void HintergrunddialogErzeugen();
+  THintergrundForm& HintergrunddialogBereit();
   void AktuelleFarbeAusDialog();
   void HintergrunddialogFreigeben();
 
+  // The background entry, always within the table.
+  int FHintergrundNr = 0;
   haupt::LogModel FLog;
   // The folder of the last save in this run; empty until then.
   std::wstring FSpeicherOrdner;
 };
 
 extern TForm1* Form1;
+// The background colour dialog; null until it is first opened.
 extern THintergrundForm* Hintergrunddialog;
 // The font object of FontDialog1 itself, not a copy.
 extern TFont* AktuelleSchrift;

@@ -56,23 +56,34 @@ void WerteNach(const haupt::SchriftWerte& AWerte, TFont& AFont) {
 
 }  // namespace
 
+// The dialog's window and list are made when it is first opened: the first window needs only
+// its entry, and making them cost every start about 12 ms. Until then the entry is kept here;
+// afterwards here and in the dialog alike.
 void TForm1::HintergrunddialogErzeugen() {
-  Hintergrunddialog = new THintergrundForm(this, 125, 10);
-  Hintergrunddialog->SetHintergrundNr(haupt::StandardHintergrundNr);
+  FHintergrundNr = hintergrund::HintergrundNrBegrenzt(haupt::StandardHintergrundNr);
 }
 
-void TForm1::AktuelleFarbeAusDialog() { AktuelleFarbe = Hintergrunddialog->HintergrundFarbe(); }
+THintergrundForm& TForm1::HintergrunddialogBereit() {
+  if (!Hintergrunddialog) {
+    Hintergrunddialog = new THintergrundForm(this, 125, 10);
+    Hintergrunddialog->SetHintergrundNr(FHintergrundNr);
+  }
+  return *Hintergrunddialog;
+}
+
+void TForm1::AktuelleFarbeAusDialog() { AktuelleFarbe = hintergrund::HintergrundFarben[FHintergrundNr]; }
 
 void TForm1::HintergrunddialogFreigeben() {
   delete Hintergrunddialog;
   Hintergrunddialog = nullptr;
 }
 
-int TForm1::HintergrundNr() const { return Hintergrunddialog->HintergrundNr(); }
+int TForm1::HintergrundNr() const { return FHintergrundNr; }
 
 void TForm1::SetHintergrundNr(int AValue) {
-  Hintergrunddialog->SetHintergrundNr(AValue);
-  AktuelleFarbe = Hintergrunddialog->HintergrundFarbe();
+  FHintergrundNr = hintergrund::HintergrundNrBegrenzt(AValue);
+  if (Hintergrunddialog) Hintergrunddialog->SetHintergrundNr(FHintergrundNr);
+  AktuelleFarbeAusDialog();
   SchriftartZuweisen();
 }
 
@@ -143,9 +154,10 @@ void TForm1::MenuAnsSchriftartClick(TObject*) {
 }
 
 void TForm1::MenuAnsHintergrundClick(TObject*) {
-  Hintergrunddialog->SchriftartZuweisen(*AktuelleSchrift, Hintergrunddialog->HintergrundFarbe());
-  if (Hintergrunddialog->ShowModal() == mrOk) {
-    SetHintergrundNr(Hintergrunddialog->ListBox1.ItemIndex());
+  THintergrundForm& Dialog = HintergrunddialogBereit();
+  Dialog.SchriftartZuweisen(*AktuelleSchrift, Dialog.HintergrundFarbe());
+  if (Dialog.ShowModal() == mrOk) {
+    SetHintergrundNr(Dialog.ListBox1.ItemIndex());
     RegistryLadenSpeichern(false);
   }
 }
