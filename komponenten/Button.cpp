@@ -34,11 +34,7 @@ bool TButton::IsAccel(wchar_t AChar) const {
   return false;
 }
 
-void TButton::AssignFontFace(const TFont& AFont) {
-  Font.SetName(AFont.Name());
-  Font.SetSize(AFont.Size());
-  Font.SetStyle(AFont.Style());
-}
+void TButton::AssignFontFace(const TFont& AFont) { Font.AssignFace(AFont); }
 
 void TButton::ReflectCommand(WORD ACode) {
   if (ACode == BN_CLICKED) Click();

@@ -13,13 +13,30 @@ int ScreenDpi() {
   return Dpi > 0 ? Dpi : 96;
 }
 
+// Every change notice makes the control create its font again and redraw: at start-up the
+// settings reach each control twice with the same font, and a button took three notices for one
+// assignment.
 void TFont::Assign(const TFont& ASource) {
   if (&ASource == this) return;
+  if (FName == ASource.FName && FHeight == ASource.FHeight && FStyle == ASource.FStyle && FColor == ASource.FColor &&
+      FCharset == ASource.FCharset) {
+    return;
+  }
   FName = ASource.FName;
   FHeight = ASource.FHeight;
   FStyle = ASource.FStyle;
   FColor = ASource.FColor;
   FCharset = ASource.FCharset;
+  Changed();
+}
+
+void TFont::AssignFace(const TFont& ASource) {
+  // Through the point size, as SetSize would take it.
+  const int Height = -MulDiv(ASource.Size(), 96, 72);
+  if (FName == ASource.FName && FHeight == Height && FStyle == ASource.FStyle) return;
+  FName = ASource.FName;
+  FHeight = Height;
+  FStyle = ASource.FStyle;
   Changed();
 }
 

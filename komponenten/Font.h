@@ -35,8 +35,12 @@ public:
   TFont(const TFont&) = delete;
   TFont& operator=(const TFont&) = delete;
 
-  // Copies the description; the receiver's OnChange fires once.
+  // Copies the description; the receiver's OnChange fires once, and not at all when the
+  // description is already the same.
   void Assign(const TFont& ASource);
+  // Takes face, size (in points) and style of ASource, and keeps colour and character set;
+  // OnChange fires once, and not at all when nothing changes.
+  void AssignFace(const TFont& ASource);
 
   const std::wstring& Name() const { return FName; }
   void SetName(const std::wstring& AName);
