@@ -1,9 +1,11 @@
 // The component layer under Wine: component order, one handler for several components told
 // apart by Tag, exceptions stopped at the dispatch, menu shortcuts (a disabled item's key is
-// used up too), radio groups, modal forms and the result area's capacity.
+// used up too), radio groups, modal forms, the result area's capacity and when a font tells its
+// control to make it again.
 #include "komponenten/Application.h"
 #include "utils/Anwendung.h"
 #include "komponenten/Button.h"
+#include "komponenten/Font.h"
 #include "komponenten/Form.h"
 #include "komponenten/Menu.h"
 #include "komponenten/RichEdit.h"
@@ -295,6 +297,62 @@ TEST_F(Komponenten, ShowModalEndsWithTheButtonsResultAndEnablesTheOwnerAgain) {
     EXPECT_TRUE(Dialog.BesitzerGesperrt) << "key " << c.Key;
     EXPECT_TRUE(IsWindowEnabled(Form->Handle())) << "key " << c.Key;
     EXPECT_FALSE(IsWindowVisible(Dialog.Handle())) << "key " << c.Key;
+  }
+}
+
+// Each change notice makes the control create its font again and redraw; an assignment that
+// changes nothing must not send one, and one that changes something sends exactly one.
+struct Zaehler {
+  int Meldungen = 0;
+  void Geaendert(TObject*) { ++Meldungen; }
+};
+
+void Beschreiben(TFont& AFont, const wchar_t* AName, int APunkte, TFontStyles AStil, TColor AFarbe, std::uint8_t ASatz) {
+  AFont.SetName(AName);
+  AFont.SetSize(APunkte);
+  AFont.SetStyle(AStil);
+  AFont.SetColor(AFarbe);
+  AFont.SetCharset(ASatz);
+}
+
+TEST(Schrift, AnAssignmentThatChangesNothingSendsNoNoticeAndOneThatDoesSendsOne) {
+  struct Fall {
+    const char* Was;
+    bool NurGesicht;  // AssignFace instead of Assign
+    const wchar_t* Name;
+    int Punkte;
+    TFontStyles Stil;
+    TColor Farbe;
+    std::uint8_t Satz;
+    int Meldungen;
+  };
+  const Fall Faelle[] = {
+      {"all the same", false, L"Arial", 14, {}, clWindowText, 0, 0},
+      {"another colour", false, L"Arial", 14, {}, RGBColor(255, 0, 0), 0, 1},
+      {"another face, size and style", false, L"Courier New", 20, {TFontStyle::fsBold}, clWindowText, 0, 1},
+      {"face: the same", true, L"Arial", 14, {}, clWindowText, 0, 0},
+      {"face: only colour and character set differ", true, L"Arial", 14, {}, RGBColor(255, 0, 0), 2, 0},
+      {"face: another size", true, L"Arial", 20, {}, clWindowText, 0, 1},
+      {"face: another face, size and style", true, L"Courier New", 9, {TFontStyle::fsItalic}, RGBColor(255, 0, 0), 2, 1},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Was);
+    TFont Ziel, Quelle;
+    Beschreiben(Ziel, L"Arial", 14, {}, clWindowText, 0);
+    Beschreiben(Quelle, F.Name, F.Punkte, F.Stil, F.Farbe, F.Satz);
+    Zaehler Z;
+    Ziel.OnChange = {&Z, &Zaehler::Geaendert};
+    if (F.NurGesicht) {
+      Ziel.AssignFace(Quelle);
+    } else {
+      Ziel.Assign(Quelle);
+    }
+    EXPECT_EQ(Z.Meldungen, F.Meldungen);
+    EXPECT_EQ(Ziel.Name(), F.Name);
+    EXPECT_EQ(Ziel.Size(), F.Punkte);
+    EXPECT_TRUE(Ziel.Style() == F.Stil);
+    EXPECT_EQ(Ziel.Color(), F.NurGesicht ? clWindowText : F.Farbe) << "a face assignment keeps the colour";
+    EXPECT_EQ(Ziel.Charset(), F.NurGesicht ? 0 : F.Satz) << "a face assignment keeps the character set";
   }
 }
 
