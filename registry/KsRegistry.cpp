@@ -228,15 +228,14 @@ public:
   }
 
   // Until a change, AStop, or the safety poll's time; a change that created the mailbox key
-  // also until its first value is there (or kSettleMilliseconds). Arms what fired. True when a
-  // notification ended it.
-  bool Wait(HANDLE AStop) {
+  // also until its first value is there (or kSettleMilliseconds). Arms what fired.
+  void Wait(HANDLE AStop) {
     HANDLE Handles[3] = {AStop};
     DWORD Count = 1;
     if (FParent) Handles[Count++] = FParentChanged.get();
     if (FKey) Handles[Count++] = FKeyChanged.get();
     const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE, kSafetyPollMilliseconds);
-    if (Result <= WAIT_OBJECT_0 || Result >= WAIT_OBJECT_0 + Count) return false;
+    if (Result <= WAIT_OBJECT_0 || Result >= WAIT_OBJECT_0 + Count) return;
     const bool ParentFired = Handles[Result - WAIT_OBJECT_0] == FParentChanged.get();
     Arm();
     // A value written between the creation and the arming above fires nothing: hence the look.
@@ -244,7 +243,6 @@ public:
       const HANDLE Settle[2] = {AStop, FKeyChanged.get()};
       if (WaitForMultipleObjects(2, Settle, FALSE, kSettleMilliseconds) == WAIT_OBJECT_0 + 1) Arm();
     }
-    return true;
   }
 
 private:

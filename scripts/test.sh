@@ -7,8 +7,9 @@ scripts/setup.sh || exit 1
 
 passed=0 failed=0 skipped=0
 log=$(mktemp /tmp/dadomat-test.XXXXXX)
+cases_skipped=()
 
-count() {  # adds the figures of a ctest summary in $log
+count() {  # adds the figures of a ctest summary in $log; $1: the build folder it ran in
   local line
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n 1)
   if [ -z "$line" ]; then failed=$((failed + 1)); return; fi
@@ -19,6 +20,13 @@ count() {  # adds the figures of a ctest summary in $log
   local skip
   skip=$(grep -c -E '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' "$log" || true)
   passed=$((passed + total - bad - skip)); failed=$((failed + bad)); skipped=$((skipped + skip))
+  # A test program whose cases pass but one is skipped passes as a whole; the skipped cases are
+  # named here, so that they are not taken for passes.
+  local case
+  while read -r case; do
+    [ -n "$case" ] && cases_skipped+=("$case")
+  done < <(grep -hoE '^\[  SKIPPED \] [A-Za-z_0-9]+\.[A-Za-z_0-9/]+' "$1/Testing/Temporary/LastTest.log" 2>/dev/null |
+    sed -E 's/^\[  SKIPPED \] //' | sort -u)
 }
 
 check() {  # a build step counts as one check
@@ -30,7 +38,7 @@ build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1"; }
 
 echo "== native build (AddressSanitizer, UBSan)"
 if check "native build" build native; then
-  ctest --preset native 2>&1 | tee "$log"; count
+  ctest --preset native 2>&1 | tee "$log"; count build/native
 fi
 
 echo "== shipped build (i686)"
@@ -44,14 +52,18 @@ check "i686 reproducible" scripts/check-reproducible.sh
 echo "== test build (x86_64) under Wine"
 if check "x86_64 build" build win64; then
   source scripts/wine-env.sh
-  ctest --preset win64 -LE e2e-i686 2>&1 | tee "$log"; count
+  ctest --preset win64 -LE e2e-i686 2>&1 | tee "$log"; count build/win64
   echo "== the shipped exe (i686) end to end, under 32-bit Wine (QEMU user emulation)"
   wine_env_i386
-  ctest --preset win64 -L e2e-i686 2>&1 | tee "$log"; count
+  ctest --preset win64 -L e2e-i686 2>&1 | tee "$log"; count build/win64
   wine_env_stop
 fi
 
 rm -f "$log"
+if [ "${#cases_skipped[@]}" -gt 0 ]; then
+  echo "cases skipped inside passing test programs (${#cases_skipped[@]}), each with its reason above:"
+  printf '  %s\n' "${cases_skipped[@]}"
+fi
 if [ "$skipped" -gt 0 ]; then
   echo "$passed passed, $failed failed, $skipped skipped"
 else

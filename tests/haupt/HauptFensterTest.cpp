@@ -2,6 +2,7 @@
 // window side of a roll, looked at through the components and the native menus.
 #include "haupt/Haupt.h"
 #include "haupt/StatistikForm.h"
+#include "hintergrund/Farbtabelle.h"
 #include "komponenten/Application.h"
 #include "utils/Anwendung.h"
 
@@ -249,6 +250,25 @@ TEST_F(HauptfensterIntern, TheLogCountsItsFacesAndGivesItsTextForSaving) {
   EXPECT_EQ(Form1->Log().Rolls, 0u);
   EXPECT_EQ(Form1->Log().Faces, (std::array<std::uint64_t, 6>{}));
   EXPECT_EQ(Form1->Memo1.PlainText(), L"Gewürfelt wurde:\r");
+}
+
+// The background entry lives in the main window until the dialog is first opened: an entry
+// outside the table selects entry 0, as the dialog's list would, and the colour follows it.
+TEST_F(HauptfensterIntern, TheBackgroundEntryIsKeptWithinTheTableAndTheControlsTakeItsColour) {
+  ASSERT_EQ(Hintergrunddialog, nullptr) << "nothing here opens the dialog";
+  const struct {
+    int Gesetzt;
+    int Erwartet;
+  } Faelle[] = {{3, 3}, {18, 18}, {19, 0}, {-5, 0}, {1, 1}};
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Gesetzt);
+    Form1->SetHintergrundNr(F.Gesetzt);
+    EXPECT_EQ(Form1->HintergrundNr(), F.Erwartet);
+    EXPECT_EQ(AktuelleFarbe, hintergrund::HintergrundFarben[F.Erwartet]);
+    EXPECT_EQ(Form1->Memo1.Color(), hintergrund::HintergrundFarben[F.Erwartet]);
+    EXPECT_EQ(Form1->StatusBar1.Color(), hintergrund::HintergrundFarben[F.Erwartet]);
+  }
+  EXPECT_EQ(Hintergrunddialog, nullptr) << "setting the entry must not make the dialog";
 }
 
 // The statistics dialog open when its window reaches a monitor of another DPI: fonts and layout
