@@ -21,12 +21,14 @@ count() {  # adds the figures of a ctest summary in $log; $1: the build folder i
   skip=$(grep -c -E '^[[:space:]]*[0-9]+ - .*\(Skipped\)$' "$log" || true)
   passed=$((passed + total - bad - skip)); failed=$((failed + bad)); skipped=$((skipped + skip))
   # A test program whose cases pass but one is skipped passes as a whole; the skipped cases are
-  # named here, so that they are not taken for passes.
+  # named here with the reason they gave, so that they are not taken for passes.
   local case
   while read -r case; do
     [ -n "$case" ] && cases_skipped+=("$case")
-  done < <(grep -hoE '^\[  SKIPPED \] [A-Za-z_0-9]+\.[A-Za-z_0-9/]+' "$1/Testing/Temporary/LastTest.log" 2>/dev/null |
-    sed -E 's/^\[  SKIPPED \] //' | sort -u)
+  done < <(awk '
+      /: Skipped$/ { reason = ""; getline reason; next }
+      /^\[  SKIPPED \] [A-Za-z_0-9]+\.[A-Za-z_0-9\/]+ \(/ { print $4 ": " reason; reason = "" }
+    ' "$1/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u)
 }
 
 check() {  # a build step counts as one check
@@ -61,7 +63,7 @@ fi
 
 rm -f "$log"
 if [ "${#cases_skipped[@]}" -gt 0 ]; then
-  echo "cases skipped inside passing test programs (${#cases_skipped[@]}), each with its reason above:"
+  echo "cases skipped inside passing test programs (${#cases_skipped[@]}), with their reasons:"
   printf '  %s\n' "${cases_skipped[@]}"
 fi
 if [ "$skipped" -gt 0 ]; then
