@@ -2,6 +2,7 @@
 
 #include "komponenten/Application.h"
 #include "registry/Anfragen.h"
+#include "statistik/StatistikForm.h"
 
 #include <array>
 
@@ -189,6 +190,12 @@ void TForm1::MenuDateiBeendenClick(TObject*) { Close(); }
 
 void TForm1::MenuWuerfelNochmalsClick(TObject*) {
   if (WuerfelNr >= 1 && WuerfelNr <= 5) Wuerfeleintraege()[static_cast<std::size_t>(WuerfelNr - 1)]->Click();
+}
+
+void TForm1::MenuWuerfelStatistikClick(TObject*) {
+  TStatistikForm Dialog(this, FLog.Rolls, FLog.Faces);
+  Dialog.ShowModal();
+  Memo1.SetFocus();
 }
 
 void TForm1::Memo1KeyPress(TObject* Sender, wchar_t& Key) {

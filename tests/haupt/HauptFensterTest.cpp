@@ -1,9 +1,9 @@
 // The main window in this process: what its form definition and creation leave behind, and the
 // window side of a roll, looked at through the components and the native menus.
 #include "haupt/Haupt.h"
-#include "haupt/StatistikForm.h"
 #include "hintergrund/Farbtabelle.h"
 #include "komponenten/Application.h"
+#include "statistik/StatistikForm.h"
 #include "utils/Anwendung.h"
 
 #include <gtest/gtest.h>
@@ -275,7 +275,7 @@ TEST_F(HauptfensterIntern, TheBackgroundEntryIsKeptWithinTheTableAndTheControlsT
 // are made again for it, nothing overlaps, and the way back leaves every control as it was.
 TEST_F(HauptfensterIntern, TheOpenStatisticsDialogFollowsADpiChangeAndGoesBackWithoutDrift) {
   for (int i = 0; i < 8; ++i) Form1->MenuWuerfel5Wuerfel.Click();  // 40 dice: the test line too
-  TStatistikForm Dialog(Form1, Form1->Log());
+  TStatistikForm Dialog(Form1, Form1->Log().Rolls, Form1->Log().Faces);
   Dialog.Show();
   ASSERT_EQ(Dialog.Dpi(), 96);
   struct Kind {

@@ -2,14 +2,13 @@
 // What the statistics dialog shows, window-free so it is tested on the host: the face counts'
 // texts in German number format, the chi-square test against equal chances, and the scale of
 // the bars.
-#include "haupt/Wuerfel.h"
 #include "utils/Geometrie.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-namespace haupt {
+namespace statistik {
 
 using geometrie::Rechteck;
 using geometrie::Skaliert;
@@ -45,7 +44,8 @@ struct StatistikTexte {
   std::wstring Urteil;
 };
 
-StatistikTexte StatistikBerechnen(const LogModel& Log);
+// AWuerfe rolls since the header, which showed the faces (index 0 for a one) this often.
+StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const std::array<std::uint64_t, 6>& AAnzahlen);
 
 // The share that a bar's full length stands for: at least a third, so the mark of one sixth
 // sits in the middle while the dice behave, and more when a face runs ahead of that.
@@ -78,4 +78,4 @@ struct StatistikLage {
 
 StatistikLage StatistikAnordnen(const StatistikMasse& M);
 
-}  // namespace haupt
+}  // namespace statistik

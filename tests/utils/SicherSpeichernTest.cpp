@@ -1,6 +1,6 @@
 // The safe write of Datei, Speichern unter against a real file system: the bytes, replacing,
 // and the failures that must leave an existing file as it was and no new file behind.
-#include "haupt/HauptSpeichern.h"
+#include "utils/SicherSpeichern.h"
 #include "utils/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ const std::string LogBytes = "\xEF\xBB\xBFGew\xC3\xBCrfelt wurde:\r\n1.: 3\r\n2.
 TEST(SicherSpeichern, WritesTheExactBytesAndLeavesNothingElse) {
   ScratchDir Ordner(L"speichern");
   const std::wstring Ziel = Ordner.Path() + L"Dadomat 2026-12-15.txt";
-  EXPECT_EQ(haupt::SicherSpeichern(Ziel, Log), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(utils::SicherSpeichern(Ziel, Log), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(ReadBytes(Ziel), LogBytes);
   EXPECT_EQ(FileNames(Ordner.Path()), std::vector<std::wstring>{L"Dadomat 2026-12-15.txt"});
 }
@@ -29,7 +29,7 @@ TEST(SicherSpeichern, ReplacesAnExistingFile) {
   ScratchDir Ordner(L"speichern");
   const std::wstring Ziel = Ordner.Path() + L"alt.txt";
   ASSERT_TRUE(WriteBytes(Ziel, std::string(100000, 'x')));
-  EXPECT_EQ(haupt::SicherSpeichern(Ziel, Log), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(utils::SicherSpeichern(Ziel, Log), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(ReadBytes(Ziel), LogBytes);
   EXPECT_EQ(FileNames(Ordner.Path()).size(), 1u);
 }
@@ -39,11 +39,11 @@ TEST(SicherSpeichern, AReadOnlyTargetStaysAsItWas) {
   const std::wstring Ziel = Ordner.Path() + L"schreibgeschuetzt.txt";
   ASSERT_TRUE(WriteBytes(Ziel, "alt"));
   ASSERT_TRUE(SetFileAttributesW(Ziel.c_str(), FILE_ATTRIBUTE_READONLY));
-  const DWORD Fehler = haupt::SicherSpeichern(Ziel, Log);
+  const DWORD Fehler = utils::SicherSpeichern(Ziel, Log);
   EXPECT_EQ(Fehler, static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(ReadBytes(Ziel), "alt");
   EXPECT_EQ(FileNames(Ordner.Path()), std::vector<std::wstring>{L"schreibgeschuetzt.txt"});
-  EXPECT_FALSE(haupt::Systemmeldung(Fehler).empty());
+  EXPECT_FALSE(utils::Systemmeldung(Fehler).empty());
   SetFileAttributesW(Ziel.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -51,9 +51,9 @@ TEST(SicherSpeichern, AFolderThatIsGoneIsAnError) {
   ScratchDir Ordner(L"speichern");
   const std::wstring Weg = Ordner.MakeDir(L"weg");
   ASSERT_TRUE(RemoveDirectoryW(Weg.c_str()));
-  const DWORD Fehler = haupt::SicherSpeichern(Weg + L"a.txt", Log);
+  const DWORD Fehler = utils::SicherSpeichern(Weg + L"a.txt", Log);
   EXPECT_EQ(Fehler, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-  const std::wstring Meldung = haupt::Systemmeldung(Fehler);
+  const std::wstring Meldung = utils::Systemmeldung(Fehler);
   EXPECT_FALSE(Meldung.empty());
   EXPECT_NE(Meldung.back(), L'\n');
   EXPECT_TRUE(FileNames(Ordner.Path()).empty());
@@ -73,7 +73,7 @@ TEST(SicherSpeichern, AFullPathLongerThanMaxPath) {
   }
   const std::wstring Ziel = Tief + L"Dadomat 2026-12-15.txt";
   ASSERT_GT(Ziel.size(), static_cast<std::size_t>(MAX_PATH));
-  EXPECT_EQ(haupt::SicherSpeichern(Ziel, Log), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(utils::SicherSpeichern(Ziel, Log), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(ReadBytes(L"\\\\?\\" + Ziel), LogBytes);
   DeleteFileW((L"\\\\?\\" + Ziel).c_str());
   for (auto Ordnerpfad = Angelegt.rbegin(); Ordnerpfad != Angelegt.rend(); ++Ordnerpfad) {
@@ -91,7 +91,7 @@ TEST(SicherSpeichern, AHundredThousandLinesComeOutWhole) {
     Erwartet += Zeile + "\r\n";
   }
   const std::wstring Ziel = Ordner.Path() + L"gross.txt";
-  EXPECT_EQ(haupt::SicherSpeichern(Ziel, Text), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(utils::SicherSpeichern(Ziel, Text), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_TRUE(ReadBytes(Ziel) == Erwartet);
 }
 
@@ -101,7 +101,7 @@ TEST(SicherSpeichern, LoneSurrogatesBecomeReplacementCharacters) {
   ScratchDir Ordner(L"speichern");
   const std::wstring Ziel = Ordner.Path() + L"halb.txt";
   const wchar_t Text[] = {0xD800, L'a', 0xDC00, 0xD83C, 0xDFB2, L'\r', 0};
-  EXPECT_EQ(haupt::SicherSpeichern(Ziel, Text), static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(utils::SicherSpeichern(Ziel, Text), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(ReadBytes(Ziel), "\xEF\xBB\xBF\xEF\xBF\xBD" "a\xEF\xBF\xBD\xF0\x9F\x8E\xB2\r\n");
 }
 

@@ -1,11 +1,11 @@
-#include "haupt/Statistik.h"
+#include "statistik/Statistik.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <numeric>
 
-namespace haupt {
+namespace statistik {
 
 namespace {
 
@@ -93,18 +93,18 @@ std::wstring Dezimal(double AWert, int ANachkomma) {
   return (AWert < 0.0 && Gerundet != 0 ? L"-" : L"") + Betrag;
 }
 
-StatistikTexte StatistikBerechnen(const LogModel& Log) {
+StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const std::array<std::uint64_t, 6>& AAnzahlen) {
   StatistikTexte T;
-  const std::uint64_t Wuerfel = std::accumulate(Log.Faces.begin(), Log.Faces.end(), std::uint64_t{0});
-  if (Log.Rolls == 0 || Wuerfel == 0) {
+  const std::uint64_t Wuerfel = std::accumulate(AAnzahlen.begin(), AAnzahlen.end(), std::uint64_t{0});
+  if (AWuerfe == 0 || Wuerfel == 0) {
     T.Leer = L"Noch keine Würfe.";
     return T;
   }
-  T.Wuerfe = L"Würfe: " + std::to_wstring(Log.Rolls);
+  T.Wuerfe = L"Würfe: " + std::to_wstring(AWuerfe);
   T.Wuerfel = L"Würfel: " + std::to_wstring(Wuerfel);
   std::uint64_t Augensumme = 0;
   for (int i = 0; i < Augen; ++i) {
-    const std::uint64_t Anzahl = Log.Faces[static_cast<std::size_t>(i)];
+    const std::uint64_t Anzahl = AAnzahlen[static_cast<std::size_t>(i)];
     T.Anzahl[static_cast<std::size_t>(i)] = std::to_wstring(Anzahl);
     T.Anteil[static_cast<std::size_t>(i)] = Bruch(Anzahl * 100, Wuerfel, 1) + L" %";
     T.Anteile[static_cast<std::size_t>(i)] = static_cast<double>(Anzahl) / static_cast<double>(Wuerfel);
@@ -115,7 +115,7 @@ StatistikTexte StatistikBerechnen(const LogModel& Log) {
     T.Test = L"Für einen Test sind es noch zu wenige Würfel.";
     return T;
   }
-  const double Chi = ChiQuadrat(Log.Faces);
+  const double Chi = ChiQuadrat(AAnzahlen);
   const double P = ChiQuadratP(Chi, Augen - 1);
   T.Test = L"Chi-Quadrat: " + Dezimal(Chi, 2) + L"; p = " + Dezimal(P, 2);
   T.Urteil = P >= Signifikanz ? L"unauffällig" : L"auffällig";
@@ -176,4 +176,4 @@ StatistikLage StatistikAnordnen(const StatistikMasse& M) {
   return L;
 }
 
-}  // namespace haupt
+}  // namespace statistik

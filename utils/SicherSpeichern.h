@@ -1,19 +1,21 @@
 #pragma once
-// Datei, Speichern unter: writing the result log to a file safely.
+// The safe write of a text file: nothing of the old file is lost until the new one is whole on
+// the disk.
 #include <windows.h>
 
 #include <string>
 #include <string_view>
 
-namespace haupt {
+namespace utils {
 
 // Writes AText as UTF-8 with a byte order mark and CR LF breaks to APfad: first to a new file
 // in the same folder, flushed to disk, then moved over the target in one step. ERROR_SUCCESS,
 // or the error of the step that failed; then an existing target is untouched and the new file
-// is gone. Paths beyond the classic length limit are written where the system allows it.
+// is gone. A read-only target is never replaced. Paths beyond the classic length limit are
+// written where the system allows it.
 DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText);
 
 // The system's text for an error code, without its trailing line break.
 std::wstring Systemmeldung(DWORD AFehler);
 
-}  // namespace haupt
+}  // namespace utils
