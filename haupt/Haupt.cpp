@@ -164,7 +164,7 @@ void TForm1::Button1Click(TObject* Sender) {
     MediaPlayer1.Play();
   }
   std::array<int, 5> Wuerfel{};
-  for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(6)) + 1;
+  for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(statistik::Seiten)) + 1;
   SetMemotext(haupt::ResultLine(FLog.LineCount, Wuerfel.data(), WuerfelNr));
 }
 

@@ -2,6 +2,7 @@
 #include "haupt/Haupt.h"
 #include "haupt/Speichern.h"
 #include "komponenten/Nachgeladen.h"
+#include "komponenten/SystemError.h"
 #include "utils/SicherSpeichern.h"
 
 #include <commdlg.h>
@@ -54,6 +55,6 @@ void TForm1::MenuDateiSpeichernClick(TObject*) {
 
   const std::wstring Text = Memo1.PlainText();
   if (const DWORD Fehler = utils::SicherSpeichern(Datei, Text)) {
-    throw Exception(haupt::SpeicherFehlerText(Datei, utils::Systemmeldung(Fehler)));
+    throw Exception(haupt::SpeicherFehlerText(Datei, SystemErrorText(Fehler)));
   }
 }

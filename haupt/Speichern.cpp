@@ -13,10 +13,6 @@ std::wstring VorschlagName(int AJahr, int AMonat, int ATag) {
 }
 
 std::wstring SpeicherFehlerText(const std::wstring& APfad, std::wstring_view ASystemmeldung) {
-  while (!ASystemmeldung.empty() && (ASystemmeldung.back() == L'\n' || ASystemmeldung.back() == L'\r' ||
-                                     ASystemmeldung.back() == L' ')) {
-    ASystemmeldung.remove_suffix(1);
-  }
   return L"Die Datei '" + APfad + L"' konnte nicht gespeichert werden.\r\n" + std::wstring(ASystemmeldung);
 }
 

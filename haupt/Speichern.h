@@ -9,7 +9,8 @@ namespace haupt {
 // "Dadomat JJJJ-MM-TT.txt" for the given (local) date.
 std::wstring VorschlagName(int AJahr, int AMonat, int ATag);
 
-// The error box's text: the file on the first line, the system's message on the second.
+// The error box's text: the file on the first line, the system's message (SystemErrorText,
+// already without its line break) on the second.
 std::wstring SpeicherFehlerText(const std::wstring& APfad, std::wstring_view ASystemmeldung);
 
 }  // namespace haupt

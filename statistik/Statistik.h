@@ -5,6 +5,7 @@
 #include "utils/Geometrie.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -13,11 +14,15 @@ namespace statistik {
 using geometrie::Rechteck;
 using geometrie::Skaliert;
 
+// The faces of a die, one to six, and how often each was rolled (index 0 for a one).
+constexpr std::size_t Seiten = 6;
+using Augenzaehlung = std::array<std::uint64_t, Seiten>;
+
 // The regularised upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a), for a > 0, x >= 0.
 double ObereGammaRegularisiert(double a, double x);
 
-// The chi-square statistic of six counts against equal chances; 0 without any count.
-double ChiQuadrat(const std::array<std::uint64_t, 6>& Anzahlen);
+// The chi-square statistic of the counts against equal chances; 0 without any count.
+double ChiQuadrat(const Augenzaehlung& Anzahlen);
 // The chance of a statistic at least this large with this many degrees of freedom.
 double ChiQuadratP(double Chi, int Freiheitsgrade);
 
@@ -34,22 +39,22 @@ struct StatistikTexte {
   std::wstring Leer;
   std::wstring Wuerfe;
   std::wstring Wuerfel;
-  std::array<std::wstring, 6> Anzahl;
-  std::array<std::wstring, 6> Anteil;
+  std::array<std::wstring, Seiten> Anzahl;
+  std::array<std::wstring, Seiten> Anteil;
   // The share of each face, 0 to 1, for the bars.
-  std::array<double, 6> Anteile{};
+  std::array<double, Seiten> Anteile{};
   std::wstring Mittelwert;
   // Either the test's line and its verdict, or the note that there are too few dice (Urteil empty).
   std::wstring Test;
   std::wstring Urteil;
 };
 
-// AWuerfe rolls since the header, which showed the faces (index 0 for a one) this often.
-StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const std::array<std::uint64_t, 6>& AAnzahlen);
+// AWuerfe rolls since the header, which showed the faces this often.
+StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const Augenzaehlung& AAnzahlen);
 
 // The share that a bar's full length stands for: at least a third, so the mark of one sixth
 // sits in the middle while the dice behave, and more when a face runs ahead of that.
-double BalkenSkala(const std::array<double, 6>& Anteile);
+double BalkenSkala(const std::array<double, Seiten>& Anteile);
 // Pixels of a bar (or of the mark) for AAnteil of ASkala over ABreite pixels, truncated.
 int BalkenPixel(double AAnteil, double ASkala, int ABreite);
 
@@ -70,7 +75,7 @@ struct StatistikMasse {
 
 struct StatistikLage {
   Rechteck Hinweis, Wuerfe, Wuerfel;
-  std::array<Rechteck, 6> Augen, Anzahl, Anteil, Balken;
+  std::array<Rechteck, Seiten> Augen, Anzahl, Anteil, Balken;
   Rechteck Mittelwert, Test, Urteil, Button;
   int ClientWidth = 0;
   int ClientHeight = 0;

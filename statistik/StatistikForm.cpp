@@ -36,7 +36,7 @@ void FlaecheFuellen(HDC ADc, const RECT& ARechteck, int AFarbe) { FillRect(ADc, 
 
 }  // namespace
 
-TStatistikForm::TStatistikForm(TComponent* AOwner, std::uint32_t AWuerfe, const std::array<std::uint64_t, 6>& AAnzahlen)
+TStatistikForm::TStatistikForm(TComponent* AOwner, std::uint32_t AWuerfe, const statistik::Augenzaehlung& AAnzahlen)
     : TForm(AOwner, TFormBorderStyle::bsDialog), FTexte(statistik::StatistikBerechnen(AWuerfe, AAnzahlen)) {
   Name = L"StatistikForm";
   Position = TPosition::poMainFormCenter;
@@ -53,7 +53,7 @@ TStatistikForm::TStatistikForm(TComponent* AOwner, std::uint32_t AWuerfe, const 
   LabelHinweis.SetCaption(FTexte.Leer);
   LabelWuerfe.SetCaption(FTexte.Wuerfe);
   LabelWuerfel.SetCaption(FTexte.Wuerfel);
-  for (std::size_t i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < statistik::Seiten; ++i) {
     LabelAugen[i].SetCaption(std::to_wstring(i + 1));
     LabelAnzahl[i].SetCaption(FTexte.Anzahl[i]);
     LabelAnzahl[i].SetRightAligned(true);
@@ -91,7 +91,7 @@ void TStatistikForm::SchalterEinrichten() {
   statistik::StatistikMasse M;
   M.Dpi = Dpi;
   M.Zeile = ControlHeightForFont(Font, &LabelWuerfe, Dpi);
-  for (std::size_t i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < statistik::Seiten; ++i) {
     M.Augen = std::max(M.Augen, Breite(LabelAugen[i].Caption()));
     M.Anzahl = std::max(M.Anzahl, Breite(FTexte.Anzahl[i]));
     M.Anteil = std::max(M.Anteil, Breite(FTexte.Anteil[i]));
@@ -109,7 +109,7 @@ void TStatistikForm::SchalterEinrichten() {
   Setzen(LabelHinweis, FLage.Hinweis);
   Setzen(LabelWuerfe, FLage.Wuerfe);
   Setzen(LabelWuerfel, FLage.Wuerfel);
-  for (std::size_t i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < statistik::Seiten; ++i) {
     Setzen(LabelAugen[i], FLage.Augen[i]);
     Setzen(LabelAnzahl[i], FLage.Anzahl[i]);
     Setzen(LabelAnteil[i], FLage.Anteil[i]);
@@ -138,7 +138,7 @@ void TStatistikForm::WMPaint(TMessage&) {
     const int Rand = std::max(1, statistik::Skaliert(1, Dpi));
     const int Einzug = statistik::Skaliert(3, Dpi);
     const double Skala = statistik::BalkenSkala(FTexte.Anteile);
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < statistik::Seiten; ++i) {
       const statistik::Rechteck& B = FLage.Balken[i];
       const RECT Aussen{B.Left, B.Top + Einzug, B.Left + B.Width, B.Top + B.Height - Einzug};
       FlaecheFuellen(Dc, Aussen, COLOR_WINDOWTEXT);
@@ -148,7 +148,7 @@ void TStatistikForm::WMPaint(TMessage&) {
       const RECT Anteil{Innen.left, Innen.top, Innen.left + statistik::BalkenPixel(FTexte.Anteile[i], Skala, Innenbreite),
                         Innen.bottom};
       FlaecheFuellen(Dc, Anteil, COLOR_HIGHLIGHT);
-      const int x = static_cast<int>(Innen.left) + statistik::BalkenPixel(1.0 / 6.0, Skala, Innenbreite);
+      const int x = static_cast<int>(Innen.left) + statistik::BalkenPixel(1.0 / statistik::Seiten, Skala, Innenbreite);
       const RECT Marke{x - Rand, B.Top, x + Rand, B.Top + B.Height};
       FlaecheFuellen(Dc, Marke, COLOR_WINDOWTEXT);
     }

@@ -88,15 +88,4 @@ DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText) {
   return Datei.AnDieStelleVon(FuerLangePfade(APfad));
 }
 
-std::wstring Systemmeldung(DWORD AFehler) {
-  wchar_t* Text = nullptr;
-  const DWORD Laenge = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, AFehler, 0,
-      reinterpret_cast<wchar_t*>(&Text), 0, nullptr);
-  std::wstring Meldung = Laenge ? std::wstring(Text, Laenge) : L"Fehler " + std::to_wstring(AFehler);
-  LocalFree(Text);
-  while (!Meldung.empty() && (Meldung.back() == L'\n' || Meldung.back() == L'\r')) Meldung.pop_back();
-  return Meldung;
-}
-
 }  // namespace utils

@@ -11,11 +11,8 @@ namespace utils {
 // Writes AText as UTF-8 with a byte order mark and CR LF breaks to APfad: first to a new file
 // in the same folder, flushed to disk, then moved over the target in one step. ERROR_SUCCESS,
 // or the error of the step that failed; then an existing target is untouched and the new file
-// is gone. A read-only target is never replaced. Paths beyond the classic length limit are
+// is gone (its text: SystemErrorText of komponenten/SystemError.h). A read-only target is never replaced. Paths beyond the classic length limit are
 // written where the system allows it.
 DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText);
-
-// The system's text for an error code, without its trailing line break.
-std::wstring Systemmeldung(DWORD AFehler);
 
 }  // namespace utils

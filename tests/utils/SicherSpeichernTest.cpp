@@ -1,6 +1,8 @@
 // The safe write of Datei, Speichern unter against a real file system: the bytes, replacing,
 // and the failures that must leave an existing file as it was and no new file behind.
 #include "utils/SicherSpeichern.h"
+
+#include "komponenten/SystemError.h"
 #include "utils/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +45,7 @@ TEST(SicherSpeichern, AReadOnlyTargetStaysAsItWas) {
   EXPECT_EQ(Fehler, static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(ReadBytes(Ziel), "alt");
   EXPECT_EQ(FileNames(Ordner.Path()), std::vector<std::wstring>{L"schreibgeschuetzt.txt"});
-  EXPECT_FALSE(utils::Systemmeldung(Fehler).empty());
+  EXPECT_FALSE(SystemErrorText(Fehler).empty());
   SetFileAttributesW(Ziel.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -53,7 +55,7 @@ TEST(SicherSpeichern, AFolderThatIsGoneIsAnError) {
   ASSERT_TRUE(RemoveDirectoryW(Weg.c_str()));
   const DWORD Fehler = utils::SicherSpeichern(Weg + L"a.txt", Log);
   EXPECT_EQ(Fehler, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-  const std::wstring Meldung = utils::Systemmeldung(Fehler);
+  const std::wstring Meldung = SystemErrorText(Fehler);
   EXPECT_FALSE(Meldung.empty());
   EXPECT_NE(Meldung.back(), L'\n');
   EXPECT_TRUE(FileNames(Ordner.Path()).empty());
