@@ -91,6 +91,15 @@ std::wstring Dezimal(double AWert, int ANachkomma) {
   return (AWert < 0.0 && Gerundet != 0 ? L"-" : L"") + Betrag;
 }
 
+std::wstring PText(double AP) {
+  if (AP >= Signifikanz) return L"p = " + Dezimal(AP, 2);
+  if (AP < KleinstesGezeigtesP) return L"p < " + Dezimal(KleinstesGezeigtesP, 3);
+  // Truncated, and at most one thousandth below the line, even for the last double below it.
+  const auto Grenze = static_cast<std::uint64_t>(std::llround(Signifikanz * 1000.0));
+  const auto Tausendstel = std::min(static_cast<std::uint64_t>(AP * 1000.0), Grenze - 1);
+  return L"p = " + Bruch(Tausendstel, 1000, 3);
+}
+
 StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const Augenzaehlung& AAnzahlen) {
   StatistikTexte T;
   const std::uint64_t Wuerfel = std::accumulate(AAnzahlen.begin(), AAnzahlen.end(), std::uint64_t{0});
@@ -116,7 +125,7 @@ StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const Augenzaehlung& AA
   }
   const double Chi = ChiQuadrat(AAnzahlen);
   const double P = ChiQuadratP(Chi, static_cast<int>(Seiten) - 1);
-  T.Test = L"Chi-Quadrat: " + Dezimal(Chi, 2) + L"; p = " + Dezimal(P, 2);
+  T.Test = L"Chi-Quadrat: " + Dezimal(Chi, 2) + L"; " + PText(P);
   T.Urteil = P >= Signifikanz ? L"unauffällig" : L"auffällig";
   return T;
 }

@@ -30,9 +30,16 @@ double ChiQuadratP(double Chi, int Freiheitsgrade);
 constexpr std::uint64_t MindestWuerfelFuerTest = 30;
 // A p-value below this is "auffällig".
 constexpr double Signifikanz = 0.01;
+// Below this a p-value is shown only as "p < 0,001".
+constexpr double KleinstesGezeigtesP = 0.001;
 
 // AWert with ANachkomma decimals, a decimal comma, rounded half away from zero, no grouping.
 std::wstring Dezimal(double AWert, int ANachkomma);
+
+// "p = ..." as the dialog shows AP, never on the other side of Signifikanz from AP itself: at or
+// above it two decimals rounded half up (never below 0,01 then), below it three decimals rounded
+// down (never 0,010 then), and below KleinstesGezeigtesP "p < 0,001".
+std::wstring PText(double AP);
 
 struct StatistikTexte {
   // With no roll yet only Leer is set, and the dialog shows just that.

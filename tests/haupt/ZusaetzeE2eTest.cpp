@@ -347,7 +347,11 @@ TEST_F(Zusaetze, StatisticsOfTheCurrentLog) {
   }
   Erwartet.push_back(L"Mittelwert: " + Komma(std::floor(Summe * 100.0 / Wuerfel + 0.5) / 100, 2) + L" (erwartet 3,50)");
   const double P = ChiQuadratP5(Chi);
-  Erwartet.push_back(L"Chi-Quadrat: " + Komma(Chi, 2) + L"; p = " + Komma(P, 2));
+  // p as the dialog shows it: on the verdict's side of 0,01, and "p < 0,001" below that.
+  const std::wstring PAngabe = P >= 0.01    ? L"p = " + Komma(P, 2)
+                               : P >= 0.001 ? L"p = " + Komma(std::floor(P * 1000) / 1000, 3)
+                                            : L"p < 0,001";
+  Erwartet.push_back(L"Chi-Quadrat: " + Komma(Chi, 2) + L"; " + PAngabe);
   Erwartet.push_back(P >= 0.01 ? L"unauffällig" : L"auffällig");
   Dialog = StatistikOeffnen();
   ASSERT_TRUE(Dialog);
