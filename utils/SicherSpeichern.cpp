@@ -9,6 +9,9 @@ namespace utils {
 namespace {
 
 constexpr std::size_t Stueckgroesse = 64 * 1024;
+// How long a file that another program holds (a virus scanner, an indexer) is waited for.
+constexpr ULONGLONG Geduld = 1000;
+constexpr DWORD Pause = 50;
 
 // The new file until it has taken the target's place: closed, and deleted unless it got there.
 class NeueDatei {
@@ -57,15 +60,43 @@ public:
     return ERROR_SUCCESS;
   }
 
+  // A scanner that looks at the new file as soon as it is closed, or at the target, holds it for
+  // a moment: the step is tried again for about a second before its error counts. Only errors
+  // after which both files still have their own names are tried again.
   DWORD AnDieStelleVon(const std::wstring& AZiel) {
-    if (!MoveFileExW(FPfad.c_str(), AZiel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return GetLastError();
+    const ULONGLONG Beginn = GetTickCount64();
+    for (;;) {
+      const DWORD Fehler = Ersetzen(AZiel);
+      if (Fehler == ERROR_SUCCESS) FPfad.clear();
+      const bool Gehalten = Fehler == ERROR_SHARING_VIOLATION || Fehler == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+                            Fehler == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+      if (!Gehalten || GetTickCount64() - Beginn >= Geduld) return Fehler;
+      Sleep(Pause);
     }
-    FPfad.clear();
-    return ERROR_SUCCESS;
   }
 
 private:
+  // An existing target is replaced, so that what the user set on it stays: its attributes, its
+  // security descriptor, its creation time. Without one the new file is moved there.
+  DWORD Ersetzen(const std::wstring& AZiel) const {
+    if (GetFileAttributesW(AZiel.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      if (!MoveFileExW(FPfad.c_str(), AZiel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return GetLastError();
+      }
+      return ERROR_SUCCESS;
+    }
+    // Wine's ReplaceFileW leaves an empty file of its own in the folder when the target is held
+    // without leave to delete it: asked here first, it is not called while that is so.
+    if (const UniqueFileHandle Probe(CreateFileW(AZiel.c_str(), DELETE,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        !Probe && GetLastError() == ERROR_SHARING_VIOLATION) {
+      return ERROR_SHARING_VIOLATION;
+    }
+    if (!ReplaceFileW(AZiel.c_str(), FPfad.c_str(), nullptr, 0, nullptr, nullptr)) return GetLastError();
+    return ERROR_SUCCESS;
+  }
+
   UniqueFileHandle FDatei;
   std::wstring FPfad;
 };
@@ -73,10 +104,12 @@ private:
 }  // namespace
 
 DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText) {
-  // Windows refuses to move a file over a read-only one, Wine does not: asked here, a read-only
-  // file is never replaced, and nothing is written before that is known.
+  // Windows refuses to put a file in the place of a read-only file or of a folder, Wine does not:
+  // asked here, neither is ever replaced, and nothing is written before that is known.
   const DWORD Attribute = GetFileAttributesW(FuerLangePfade(APfad).c_str());
-  if (Attribute != INVALID_FILE_ATTRIBUTES && (Attribute & FILE_ATTRIBUTE_READONLY)) return ERROR_ACCESS_DENIED;
+  if (Attribute != INVALID_FILE_ATTRIBUTES && (Attribute & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))) {
+    return ERROR_ACCESS_DENIED;
+  }
   NeueDatei Datei;
   if (const DWORD Fehler = Datei.Anlegen(DirectoryPart(APfad))) return Fehler;
   if (const DWORD Fehler = Utf8Schreiben(AText, Stueckgroesse, [&](std::string_view AStueck) {
