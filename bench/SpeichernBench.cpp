@@ -2,8 +2,8 @@
 // text out of the result area, and the safe write (new file, flush, move over the target).
 // Prints milliseconds per save and the memory the process needed beyond the log itself.
 #include "haupt/Haupt.h"
-#include "haupt/HauptSpeichern.h"
 #include "komponenten/Application.h"
+#include "utils/SicherSpeichern.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -96,7 +96,7 @@ void Block() {
     QueryPerformanceCounter(&Start);
     const std::wstring Text = Form1->Memo1.PlainText();
     QueryPerformanceCounter(&Copied);
-    const DWORD Error = haupt::SicherSpeichern(Target, Text);
+    const DWORD Error = utils::SicherSpeichern(Target, Text);
     QueryPerformanceCounter(&End);
     if (Error) {
       std::printf("save failed: error %lu\n", Error);

@@ -2,6 +2,7 @@
 
 #include "komponenten/Application.h"
 #include "registry/Anfragen.h"
+#include "statistik/StatistikForm.h"
 
 #include <array>
 
@@ -163,7 +164,7 @@ void TForm1::Button1Click(TObject* Sender) {
     MediaPlayer1.Play();
   }
   std::array<int, 5> Wuerfel{};
-  for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(6)) + 1;
+  for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(statistik::Seiten)) + 1;
   SetMemotext(haupt::ResultLine(FLog.LineCount, Wuerfel.data(), WuerfelNr));
 }
 
@@ -189,6 +190,12 @@ void TForm1::MenuDateiBeendenClick(TObject*) { Close(); }
 
 void TForm1::MenuWuerfelNochmalsClick(TObject*) {
   if (WuerfelNr >= 1 && WuerfelNr <= 5) Wuerfeleintraege()[static_cast<std::size_t>(WuerfelNr - 1)]->Click();
+}
+
+void TForm1::MenuWuerfelStatistikClick(TObject*) {
+  TStatistikForm Dialog(this, FLog.Rolls, FLog.Faces);
+  Dialog.ShowModal();
+  Memo1.SetFocus();
 }
 
 void TForm1::Memo1KeyPress(TObject* Sender, wchar_t& Key) {

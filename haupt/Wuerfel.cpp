@@ -37,7 +37,8 @@ std::size_t LogModel::Append(std::wstring_view ALine) {
   if (const auto Mark = ALine.find(L".:"); Mark != std::wstring_view::npos) {
     ++Rolls;
     for (const wchar_t Character : ALine.substr(Mark + 2)) {
-      if (Character >= L'1' && Character <= L'6') ++Faces[static_cast<std::size_t>(Character - L'1')];
+      const auto Auge = static_cast<std::size_t>(Character - L'1');
+      if (Character >= L'1' && Auge < statistik::Seiten) ++Faces[Auge];
     }
   }
   return Append(ALine.size());

@@ -1,6 +1,8 @@
 #pragma once
 // The dice generator, the result line and the result log's arithmetic: window-free, so they
 // are tested on the host.
+#include "statistik/Statistik.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +40,7 @@ struct LogModel {
   std::size_t Length = 0;
   // Result lines since the header, and how often each face (index 0 for a one) was rolled.
   std::uint32_t Rolls = 0;
-  std::array<std::uint64_t, 6> Faces{};
+  statistik::Augenzaehlung Faces{};
 
   void Clear() { *this = LogModel{}; }
   // Counts the appended line and returns the caret position of its first character.

@@ -1,32 +1,19 @@
 #include "komponenten/Thread.h"
 
-#include <stdexcept>
+#include "komponenten/Component.h"
+#include "komponenten/SystemError.h"
+
 #include <string>
-
-namespace {
-
-std::string SystemErrorText(DWORD AError) {
-  char* Text = nullptr;
-  const DWORD Length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, AError, 0, reinterpret_cast<char*>(&Text), 0, nullptr);
-  std::string Result = Length ? std::string(Text, Length) : std::to_string(AError);
-  LocalFree(Text);
-  while (!Result.empty() && (Result.back() == '\n' || Result.back() == '\r')) Result.pop_back();
-  return Result;
-}
-
-}  // namespace
 
 TThread::TThread() : FTerminateEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
   if (!FTerminateEvent) {
     const DWORD Error = GetLastError();
-    throw std::runtime_error("Fehler beim Erzeugen des Threads: " + SystemErrorText(Error));
+    throw Exception(L"Fehler beim Erzeugen des Threads: " + SystemErrorText(Error));
   }
   FHandle.reset(CreateThread(nullptr, 0, &TThread::ThreadProc, this, CREATE_SUSPENDED, nullptr));
   if (!FHandle) {
     const DWORD Error = GetLastError();
-    throw std::runtime_error("Fehler beim Erzeugen des Threads: " + SystemErrorText(Error));
+    throw Exception(L"Fehler beim Erzeugen des Threads: " + SystemErrorText(Error));
   }
 }
 

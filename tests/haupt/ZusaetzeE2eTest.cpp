@@ -2,6 +2,7 @@
 // the system's Save As dialog is answered, and what lands on disk and what the dialog shows
 // are compared with the result area as the test reads it.
 #include "e2e/Treiber.h"
+#include "komponenten/Handles.h"
 #include "utils/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,19 @@ std::string ErwarteteBytes(const std::vector<std::wstring>& AZeilen) {
   std::string Bytes = "\xEF\xBB\xBF";
   for (const std::wstring& Zeile : AZeilen) Bytes += Utf8(Zeile) + "\r\n";
   return Bytes;
+}
+
+// The error box of a failed save: the file, then the system's text for the error without its
+// line break, and the full stop the box adds after a letter.
+std::wstring Fehlertext(const std::wstring& AZiel, DWORD AFehler) {
+  wchar_t* System = nullptr;
+  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 AFehler, 0, reinterpret_cast<wchar_t*>(&System), 0, nullptr);
+  std::wstring Systemtext = System ? System : L"";
+  LocalFree(System);
+  while (!Systemtext.empty() && (Systemtext.back() == L'\n' || Systemtext.back() == L'\r')) Systemtext.pop_back();
+  if (!Systemtext.empty() && Systemtext.back() > L'.') Systemtext += L'.';
+  return L"Die Datei '" + AZiel + L"' konnte nicht gespeichert werden.\r\n" + Systemtext;
 }
 
 std::wstring Komma(double AWert, int AStellen) {
@@ -234,6 +248,37 @@ TEST_F(Zusaetze, OverwriteOnlyAfterTheQuestionIsAnsweredYes) {
   EXPECT_EQ(testhilfen::FileNames(Dir.Path()), std::vector<std::wstring>{L"alt.txt"});
 }
 
+// A target that another program holds open without letting it be deleted is waited for, then
+// the error box names it; the file keeps its bytes and no new file is left beside it.
+TEST_F(Zusaetze, AHeldTargetGivesTheErrorBoxAndStaysAsItWas) {
+  Wuerfeln({'3'});
+  const std::wstring Ziel = Dir.File(L"offen.txt");
+  ASSERT_TRUE(WriteFileBytes(Ziel, "alt", 3));
+  const UniqueFileHandle Gehalten(CreateFileW(Ziel.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(Gehalten);
+  const HWND Dialog = SpeichernOeffnen();
+  ASSERT_TRUE(Dialog);
+  Bestaetigen(Dialog, Ziel);
+  auto Box = Meldung(Dialog);
+  ASSERT_TRUE(Box);
+  if (Box->Caption == Speichertitel) {
+    ASSERT_TRUE(Druecken(*Box, IDYES));
+    Box = Meldung(Dialog);
+    ASSERT_TRUE(Box);
+  }
+  EXPECT_EQ(Box->Caption, L"Dadomat V1.01");
+  // Wine reports the sharing violation itself; Windows may report that the target could not be
+  // removed.
+  EXPECT_TRUE(Box->Text == Fehlertext(Ziel, ERROR_SHARING_VIOLATION) ||
+              Box->Text == Fehlertext(Ziel, ERROR_UNABLE_TO_REMOVE_REPLACED))
+      << Utf8(Box->Text);
+  ASSERT_TRUE(PressOk(*Box));
+  EXPECT_EQ(testhilfen::ReadBytes(Ziel), "alt");
+  EXPECT_EQ(testhilfen::FileNames(Dir.Path()), std::vector<std::wstring>{L"offen.txt"});
+  EXPECT_TRUE(FokusImErgebnis());
+}
+
 TEST_F(Zusaetze, AReadOnlyTargetGivesTheErrorBoxAndStaysAsItWas) {
   Wuerfeln({'5'});
   const std::wstring Ziel = Dir.File(L"gesperrt.txt");
@@ -250,15 +295,8 @@ TEST_F(Zusaetze, AReadOnlyTargetGivesTheErrorBoxAndStaysAsItWas) {
     Box = Meldung(Dialog);
     ASSERT_TRUE(Box);
   }
-  wchar_t* System = nullptr;
-  FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                 ERROR_ACCESS_DENIED, 0, reinterpret_cast<wchar_t*>(&System), 0, nullptr);
-  std::wstring Systemtext = System ? System : L"";
-  LocalFree(System);
-  while (!Systemtext.empty() && (Systemtext.back() == L'\n' || Systemtext.back() == L'\r')) Systemtext.pop_back();
-  if (!Systemtext.empty() && Systemtext.back() > L'.') Systemtext += L'.';
   EXPECT_EQ(Box->Caption, L"Dadomat V1.01");
-  EXPECT_EQ(Box->Text, L"Die Datei '" + Ziel + L"' konnte nicht gespeichert werden.\r\n" + Systemtext);
+  EXPECT_EQ(Box->Text, Fehlertext(Ziel, ERROR_ACCESS_DENIED));
   SaveWindowPicture(Box->Window, L"artefacts\\speichern-fehler.bmp");
   ASSERT_TRUE(PressOk(*Box));
   EXPECT_EQ(testhilfen::ReadBytes(Ziel), "alt");
@@ -347,7 +385,11 @@ TEST_F(Zusaetze, StatisticsOfTheCurrentLog) {
   }
   Erwartet.push_back(L"Mittelwert: " + Komma(std::floor(Summe * 100.0 / Wuerfel + 0.5) / 100, 2) + L" (erwartet 3,50)");
   const double P = ChiQuadratP5(Chi);
-  Erwartet.push_back(L"Chi-Quadrat: " + Komma(Chi, 2) + L"; p = " + Komma(P, 2));
+  // p as the dialog shows it: on the verdict's side of 0,01, and "p < 0,001" below that.
+  const std::wstring PAngabe = P >= 0.01    ? L"p = " + Komma(P, 2)
+                               : P >= 0.001 ? L"p = " + Komma(std::floor(P * 1000) / 1000, 3)
+                                            : L"p < 0,001";
+  Erwartet.push_back(L"Chi-Quadrat: " + Komma(Chi, 2) + L"; " + PAngabe);
   Erwartet.push_back(P >= 0.01 ? L"unauffällig" : L"auffällig");
   Dialog = StatistikOeffnen();
   ASSERT_TRUE(Dialog);

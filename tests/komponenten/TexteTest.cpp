@@ -1,4 +1,4 @@
-// The window-free rules of the layer: the error box's full stop and the menus' shortcut texts.
+// The window-free rules of the layer: the error texts and the menus' shortcut texts.
 #include "komponenten/ErrorText.h"
 #include "komponenten/ShortCut.h"
 
@@ -30,6 +30,22 @@ TEST(ErrorBoxText, AddsAFullStopOnlyAfterCharactersAboveTheFullStop) {
       {L"", L""},
   };
   for (const auto& c : Cases) EXPECT_EQ(ErrorBoxText(c.Message), c.Shown) << Utf8(c.Message);
+}
+
+// The system's messages end in a line break, some in a blank before it; the box shows neither.
+TEST(WithoutLineEnd, CutsBreaksAndBlanksAtTheEndOnly) {
+  const struct {
+    const wchar_t* Text;
+    const wchar_t* Cut;
+  } Cases[] = {
+      {L"Zugriff verweigert.\r\n", L"Zugriff verweigert."},
+      {L"Das System kann den Pfad nicht finden. \r\n", L"Das System kann den Pfad nicht finden."},
+      {L"Zeile 1\r\nZeile 2\n", L"Zeile 1\r\nZeile 2"},
+      {L"ohne Ende", L"ohne Ende"},
+      {L"\r\n \r", L""},
+      {L"", L""},
+  };
+  for (const auto& c : Cases) EXPECT_EQ(WithoutLineEnd(c.Text), c.Cut) << Utf8(c.Text);
 }
 
 TEST(ShortCutToText, NamesKeysAndModifiersAsTheMenusShowThem) {

@@ -2,23 +2,27 @@
 // What the statistics dialog shows, window-free so it is tested on the host: the face counts'
 // texts in German number format, the chi-square test against equal chances, and the scale of
 // the bars.
-#include "haupt/Wuerfel.h"
 #include "utils/Geometrie.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
-namespace haupt {
+namespace statistik {
 
 using geometrie::Rechteck;
 using geometrie::Skaliert;
 
+// The faces of a die, one to six, and how often each was rolled (index 0 for a one).
+constexpr std::size_t Seiten = 6;
+using Augenzaehlung = std::array<std::uint64_t, Seiten>;
+
 // The regularised upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a), for a > 0, x >= 0.
 double ObereGammaRegularisiert(double a, double x);
 
-// The chi-square statistic of six counts against equal chances; 0 without any count.
-double ChiQuadrat(const std::array<std::uint64_t, 6>& Anzahlen);
+// The chi-square statistic of the counts against equal chances; 0 without any count.
+double ChiQuadrat(const Augenzaehlung& Anzahlen);
 // The chance of a statistic at least this large with this many degrees of freedom.
 double ChiQuadratP(double Chi, int Freiheitsgrade);
 
@@ -26,30 +30,38 @@ double ChiQuadratP(double Chi, int Freiheitsgrade);
 constexpr std::uint64_t MindestWuerfelFuerTest = 30;
 // A p-value below this is "auffällig".
 constexpr double Signifikanz = 0.01;
+// Below this a p-value is shown only as "p < 0,001".
+constexpr double KleinstesGezeigtesP = 0.001;
 
 // AWert with ANachkomma decimals, a decimal comma, rounded half away from zero, no grouping.
 std::wstring Dezimal(double AWert, int ANachkomma);
+
+// "p = ..." as the dialog shows AP, never on the other side of Signifikanz from AP itself: at or
+// above it two decimals rounded half up (never below 0,01 then), below it three decimals rounded
+// down (never 0,010 then), and below KleinstesGezeigtesP "p < 0,001".
+std::wstring PText(double AP);
 
 struct StatistikTexte {
   // With no roll yet only Leer is set, and the dialog shows just that.
   std::wstring Leer;
   std::wstring Wuerfe;
   std::wstring Wuerfel;
-  std::array<std::wstring, 6> Anzahl;
-  std::array<std::wstring, 6> Anteil;
+  std::array<std::wstring, Seiten> Anzahl;
+  std::array<std::wstring, Seiten> Anteil;
   // The share of each face, 0 to 1, for the bars.
-  std::array<double, 6> Anteile{};
+  std::array<double, Seiten> Anteile{};
   std::wstring Mittelwert;
   // Either the test's line and its verdict, or the note that there are too few dice (Urteil empty).
   std::wstring Test;
   std::wstring Urteil;
 };
 
-StatistikTexte StatistikBerechnen(const LogModel& Log);
+// AWuerfe rolls since the header, which showed the faces this often.
+StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const Augenzaehlung& AAnzahlen);
 
 // The share that a bar's full length stands for: at least a third, so the mark of one sixth
 // sits in the middle while the dice behave, and more when a face runs ahead of that.
-double BalkenSkala(const std::array<double, 6>& Anteile);
+double BalkenSkala(const std::array<double, Seiten>& Anteile);
 // Pixels of a bar (or of the mark) for AAnteil of ASkala over ABreite pixels, truncated.
 int BalkenPixel(double AAnteil, double ASkala, int ABreite);
 
@@ -70,7 +82,7 @@ struct StatistikMasse {
 
 struct StatistikLage {
   Rechteck Hinweis, Wuerfe, Wuerfel;
-  std::array<Rechteck, 6> Augen, Anzahl, Anteil, Balken;
+  std::array<Rechteck, Seiten> Augen, Anzahl, Anteil, Balken;
   Rechteck Mittelwert, Test, Urteil, Button;
   int ClientWidth = 0;
   int ClientHeight = 0;
@@ -78,4 +90,4 @@ struct StatistikLage {
 
 StatistikLage StatistikAnordnen(const StatistikMasse& M);
 
-}  // namespace haupt
+}  // namespace statistik

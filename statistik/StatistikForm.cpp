@@ -1,6 +1,5 @@
-#include "haupt/StatistikForm.h"
+#include "statistik/StatistikForm.h"
 
-#include "haupt/Haupt.h"
 #include "komponenten/Handles.h"
 #include "utils/KsMessen.h"
 
@@ -20,7 +19,7 @@ void DialogSchriftSetzen(TFont& AFont) {
   AFont.SetColor(clBtnText);
 }
 
-void Setzen(TLabel& ALabel, const haupt::Rechteck& R) { ALabel.SetBounds(R.Left, R.Top, R.Width, R.Height); }
+void Setzen(TLabel& ALabel, const statistik::Rechteck& R) { ALabel.SetBounds(R.Left, R.Top, R.Width, R.Height); }
 
 // BeginPaint and its EndPaint, on every way out.
 struct Malen {
@@ -37,8 +36,8 @@ void FlaecheFuellen(HDC ADc, const RECT& ARechteck, int AFarbe) { FillRect(ADc, 
 
 }  // namespace
 
-TStatistikForm::TStatistikForm(TComponent* AOwner, const haupt::LogModel& ALog)
-    : TForm(AOwner, TFormBorderStyle::bsDialog), FTexte(haupt::StatistikBerechnen(ALog)) {
+TStatistikForm::TStatistikForm(TComponent* AOwner, std::uint32_t AWuerfe, const statistik::Augenzaehlung& AAnzahlen)
+    : TForm(AOwner, TFormBorderStyle::bsDialog), FTexte(statistik::StatistikBerechnen(AWuerfe, AAnzahlen)) {
   Name = L"StatistikForm";
   Position = TPosition::poMainFormCenter;
   SetCaption(L"Statistik");
@@ -54,7 +53,7 @@ TStatistikForm::TStatistikForm(TComponent* AOwner, const haupt::LogModel& ALog)
   LabelHinweis.SetCaption(FTexte.Leer);
   LabelWuerfe.SetCaption(FTexte.Wuerfe);
   LabelWuerfel.SetCaption(FTexte.Wuerfel);
-  for (std::size_t i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < statistik::Seiten; ++i) {
     LabelAugen[i].SetCaption(std::to_wstring(i + 1));
     LabelAnzahl[i].SetCaption(FTexte.Anzahl[i]);
     LabelAnzahl[i].SetRightAligned(true);
@@ -89,10 +88,10 @@ void TStatistikForm::SchalterEinrichten() {
 
   const int Dpi = this->Dpi();
   auto Breite = [&](const std::wstring& AText) { return AText.empty() ? 0 : TextWidthForFont(Font, AText, Dpi); };
-  haupt::StatistikMasse M;
+  statistik::StatistikMasse M;
   M.Dpi = Dpi;
   M.Zeile = ControlHeightForFont(Font, &LabelWuerfe, Dpi);
-  for (std::size_t i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < statistik::Seiten; ++i) {
     M.Augen = std::max(M.Augen, Breite(LabelAugen[i].Caption()));
     M.Anzahl = std::max(M.Anzahl, Breite(FTexte.Anzahl[i]));
     M.Anteil = std::max(M.Anteil, Breite(FTexte.Anteil[i]));
@@ -102,15 +101,15 @@ void TStatistikForm::SchalterEinrichten() {
     M.Text = std::max(M.Text, Breite(*Text));
   }
   M.ButtonHoehe = ControlHeightForFont(ButtonSchliessen.Font, &ButtonSchliessen, Dpi);
-  M.ButtonBreite = std::max(Breite(ButtonSchliessen.Caption() + L"MM"), haupt::Skaliert(75, Dpi));
+  M.ButtonBreite = std::max(Breite(ButtonSchliessen.Caption() + L"MM"), statistik::Skaliert(75, Dpi));
   M.NurHinweis = !FTexte.Leer.empty();
   M.MitUrteil = !FTexte.Urteil.empty();
-  FLage = haupt::StatistikAnordnen(M);
+  FLage = statistik::StatistikAnordnen(M);
 
   Setzen(LabelHinweis, FLage.Hinweis);
   Setzen(LabelWuerfe, FLage.Wuerfe);
   Setzen(LabelWuerfel, FLage.Wuerfel);
-  for (std::size_t i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < statistik::Seiten; ++i) {
     Setzen(LabelAugen[i], FLage.Augen[i]);
     Setzen(LabelAnzahl[i], FLage.Anzahl[i]);
     Setzen(LabelAnteil[i], FLage.Anteil[i]);
@@ -136,28 +135,22 @@ void TStatistikForm::WMPaint(TMessage&) {
   const HDC Dc = Paint.Dc;
   if (FTexte.Leer.empty()) {
     const int Dpi = this->Dpi();
-    const int Rand = std::max(1, haupt::Skaliert(1, Dpi));
-    const int Einzug = haupt::Skaliert(3, Dpi);
-    const double Skala = haupt::BalkenSkala(FTexte.Anteile);
-    for (std::size_t i = 0; i < 6; ++i) {
-      const haupt::Rechteck& B = FLage.Balken[i];
+    const int Rand = std::max(1, statistik::Skaliert(1, Dpi));
+    const int Einzug = statistik::Skaliert(3, Dpi);
+    const double Skala = statistik::BalkenSkala(FTexte.Anteile);
+    for (std::size_t i = 0; i < statistik::Seiten; ++i) {
+      const statistik::Rechteck& B = FLage.Balken[i];
       const RECT Aussen{B.Left, B.Top + Einzug, B.Left + B.Width, B.Top + B.Height - Einzug};
       FlaecheFuellen(Dc, Aussen, COLOR_WINDOWTEXT);
       const RECT Innen{Aussen.left + Rand, Aussen.top + Rand, Aussen.right - Rand, Aussen.bottom - Rand};
       FlaecheFuellen(Dc, Innen, COLOR_WINDOW);
       const int Innenbreite = static_cast<int>(Innen.right - Innen.left);
-      const RECT Anteil{Innen.left, Innen.top, Innen.left + haupt::BalkenPixel(FTexte.Anteile[i], Skala, Innenbreite),
+      const RECT Anteil{Innen.left, Innen.top, Innen.left + statistik::BalkenPixel(FTexte.Anteile[i], Skala, Innenbreite),
                         Innen.bottom};
       FlaecheFuellen(Dc, Anteil, COLOR_HIGHLIGHT);
-      const int x = static_cast<int>(Innen.left) + haupt::BalkenPixel(1.0 / 6.0, Skala, Innenbreite);
+      const int x = static_cast<int>(Innen.left) + statistik::BalkenPixel(1.0 / statistik::Seiten, Skala, Innenbreite);
       const RECT Marke{x - Rand, B.Top, x + Rand, B.Top + B.Height};
       FlaecheFuellen(Dc, Marke, COLOR_WINDOWTEXT);
     }
   }
-}
-
-void TForm1::MenuWuerfelStatistikClick(TObject*) {
-  TStatistikForm Dialog(this, FLog);
-  Dialog.ShowModal();
-  Memo1.SetFocus();
 }

@@ -1,15 +1,13 @@
-#include "haupt/Statistik.h"
+#include "statistik/Statistik.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <numeric>
 
-namespace haupt {
+namespace statistik {
 
 namespace {
-
-constexpr int Augen = 6;
 
 // Q(a, x) = 1 - P(a, x) with P from its power series; converges fast for x < a + 1.
 double ObereGammaAusReihe(double a, double x, double LogVorfaktor) {
@@ -69,10 +67,10 @@ double ObereGammaRegularisiert(double a, double x) {
   return x < a + 1.0 ? ObereGammaAusReihe(a, x, LogVorfaktor) : ObereGammaAusKettenbruch(a, x, LogVorfaktor);
 }
 
-double ChiQuadrat(const std::array<std::uint64_t, 6>& Anzahlen) {
+double ChiQuadrat(const Augenzaehlung& Anzahlen) {
   const double Summe = static_cast<double>(std::accumulate(Anzahlen.begin(), Anzahlen.end(), std::uint64_t{0}));
   if (Summe == 0.0) return 0.0;
-  const double Erwartet = Summe / Augen;
+  const double Erwartet = Summe / Seiten;
   double Chi = 0.0;
   for (const std::uint64_t Anzahl : Anzahlen) {
     const double Abweichung = static_cast<double>(Anzahl) - Erwartet;
@@ -93,36 +91,46 @@ std::wstring Dezimal(double AWert, int ANachkomma) {
   return (AWert < 0.0 && Gerundet != 0 ? L"-" : L"") + Betrag;
 }
 
-StatistikTexte StatistikBerechnen(const LogModel& Log) {
+std::wstring PText(double AP) {
+  if (AP >= Signifikanz) return L"p = " + Dezimal(AP, 2);
+  if (AP < KleinstesGezeigtesP) return L"p < " + Dezimal(KleinstesGezeigtesP, 3);
+  // Truncated, and at most one thousandth below the line, even for the last double below it.
+  const auto Grenze = static_cast<std::uint64_t>(std::llround(Signifikanz * 1000.0));
+  const auto Tausendstel = std::min(static_cast<std::uint64_t>(AP * 1000.0), Grenze - 1);
+  return L"p = " + Bruch(Tausendstel, 1000, 3);
+}
+
+StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const Augenzaehlung& AAnzahlen) {
   StatistikTexte T;
-  const std::uint64_t Wuerfel = std::accumulate(Log.Faces.begin(), Log.Faces.end(), std::uint64_t{0});
-  if (Log.Rolls == 0 || Wuerfel == 0) {
+  const std::uint64_t Wuerfel = std::accumulate(AAnzahlen.begin(), AAnzahlen.end(), std::uint64_t{0});
+  if (AWuerfe == 0 || Wuerfel == 0) {
     T.Leer = L"Noch keine Würfe.";
     return T;
   }
-  T.Wuerfe = L"Würfe: " + std::to_wstring(Log.Rolls);
+  T.Wuerfe = L"Würfe: " + std::to_wstring(AWuerfe);
   T.Wuerfel = L"Würfel: " + std::to_wstring(Wuerfel);
   std::uint64_t Augensumme = 0;
-  for (int i = 0; i < Augen; ++i) {
-    const std::uint64_t Anzahl = Log.Faces[static_cast<std::size_t>(i)];
-    T.Anzahl[static_cast<std::size_t>(i)] = std::to_wstring(Anzahl);
-    T.Anteil[static_cast<std::size_t>(i)] = Bruch(Anzahl * 100, Wuerfel, 1) + L" %";
-    T.Anteile[static_cast<std::size_t>(i)] = static_cast<double>(Anzahl) / static_cast<double>(Wuerfel);
-    Augensumme += Anzahl * static_cast<std::uint64_t>(i + 1);
+  for (std::size_t i = 0; i < Seiten; ++i) {
+    const std::uint64_t Anzahl = AAnzahlen[i];
+    T.Anzahl[i] = std::to_wstring(Anzahl);
+    T.Anteil[i] = Bruch(Anzahl * 100, Wuerfel, 1) + L" %";
+    T.Anteile[i] = static_cast<double>(Anzahl) / static_cast<double>(Wuerfel);
+    Augensumme += Anzahl * (i + 1);
   }
-  T.Mittelwert = L"Mittelwert: " + Bruch(Augensumme, Wuerfel, 2) + L" (erwartet 3,50)";
+  // Expected: the mean of the faces 1 to Seiten.
+  T.Mittelwert = L"Mittelwert: " + Bruch(Augensumme, Wuerfel, 2) + L" (erwartet " + Bruch(Seiten + 1, 2, 2) + L")";
   if (Wuerfel < MindestWuerfelFuerTest) {
     T.Test = L"Für einen Test sind es noch zu wenige Würfel.";
     return T;
   }
-  const double Chi = ChiQuadrat(Log.Faces);
-  const double P = ChiQuadratP(Chi, Augen - 1);
-  T.Test = L"Chi-Quadrat: " + Dezimal(Chi, 2) + L"; p = " + Dezimal(P, 2);
+  const double Chi = ChiQuadrat(AAnzahlen);
+  const double P = ChiQuadratP(Chi, static_cast<int>(Seiten) - 1);
+  T.Test = L"Chi-Quadrat: " + Dezimal(Chi, 2) + L"; " + PText(P);
   T.Urteil = P >= Signifikanz ? L"unauffällig" : L"auffällig";
   return T;
 }
 
-double BalkenSkala(const std::array<double, 6>& Anteile) {
+double BalkenSkala(const std::array<double, Seiten>& Anteile) {
   return std::max(1.0 / 3.0, *std::max_element(Anteile.begin(), Anteile.end()));
 }
 
@@ -152,12 +160,12 @@ StatistikLage StatistikAnordnen(const StatistikMasse& M) {
     y += M.Zeile + Zeilenabstand;
     L.Wuerfel = {Rand, y, Inhalt, M.Zeile};
     y += M.Zeile + Absatz;
-    for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < Seiten; ++i) {
       L.Augen[i] = {Rand, y, M.Augen, M.Zeile};
       L.Anzahl[i] = {xAnzahl, y, M.Anzahl, M.Zeile};
       L.Anteil[i] = {xAnteil, y, M.Anteil, M.Zeile};
       L.Balken[i] = {xBalken, y, Balkenbreite, M.Zeile};
-      y += M.Zeile + (i < 5 ? Zeilenabstand : Absatz);
+      y += M.Zeile + (i + 1 < Seiten ? Zeilenabstand : Absatz);
     }
     L.Mittelwert = {Rand, y, Inhalt, M.Zeile};
     y += M.Zeile + Zeilenabstand;
@@ -176,4 +184,4 @@ StatistikLage StatistikAnordnen(const StatistikMasse& M) {
   return L;
 }
 
-}  // namespace haupt
+}  // namespace statistik

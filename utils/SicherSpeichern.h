@@ -1,0 +1,19 @@
+#pragma once
+// The safe write of a text file: nothing of the old file is lost until the new one is whole on
+// the disk.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace utils {
+
+// Writes AText as UTF-8 with a byte order mark and CR LF breaks to APfad: first to a new file
+// in the same folder, flushed to disk, then put in the target's place in one step, keeping an
+// existing target's attributes, security descriptor and creation time. ERROR_SUCCESS, or the
+// error of the step that failed (its text: SystemErrorText of komponenten/SystemError.h); then
+// an existing target is untouched and the new file is gone. A read-only target or a folder is
+// never replaced. Paths beyond the classic length limit are written where the system allows it.
+DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText);
+
+}  // namespace utils
