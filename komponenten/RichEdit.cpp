@@ -103,7 +103,7 @@ bool TRichEdit::ReflectNotify(NMHDR* AHeader, LRESULT& AResult) {
 }
 
 // clWindow and clWindowText are the control's own system colours, which it then follows by
-// itself when the system's change (high contrast on or off); other colours are fixed.
+// itself when the system's colours change (high contrast on or off); other colours are fixed.
 void TRichEdit::ColorChanged() {
   TWinControl::ColorChanged();
   const bool System = FColor == clWindow;

@@ -25,7 +25,7 @@ void TStatusBar::SetPanelWidth(int AWidth) {
 
 void TStatusBar::ColorChanged() {
   TWinControl::ColorChanged();
-  // clBtnFace is the bar's own colour, which it then follows when the system's change.
+  // clBtnFace is the bar's own colour, which it then follows when the system's colours change.
   const COLORREF Farbe = FColor == clBtnFace ? CLR_DEFAULT : ColorToRGB(FColor);
   SendMessageW(Handle(), SB_SETBKCOLOR, 0, static_cast<LPARAM>(Farbe));
 }
