@@ -54,6 +54,17 @@ void Block() {
   Form1->Show();
   Application->ProcessMessages();
 
+  // The first announcement also makes the accessibility property service, whose DLL COM
+  // loads then; the first roll pays for it once.
+  {
+    LARGE_INTEGER Start, End;
+    QueryPerformanceCounter(&Start);
+    Form1->Ansage1.Announce(L"Neue Liste");
+    Application->ProcessMessages();
+    QueryPerformanceCounter(&End);
+    std::printf("the first announcement, with the property service made: %.1f us\n", Microseconds(Start, End));
+  }
+
   std::puts("full roll (five dice) through the main window, with repaint");
   std::printf("%10s %12s %12s %12s\n", "lines", "median us", "p95 us", "max us");
   for (unsigned Length : {10u, 1000u, 10000u}) {

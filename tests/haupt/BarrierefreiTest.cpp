@@ -71,6 +71,23 @@ Werte Einstellungen() {
   return Ergebnis;
 }
 
+// Puts the key back as it was before the test saved into it, for the test programs after this.
+void Zurueckschreiben(const Werte& AWerte) {
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Dadomat");
+  if (AWerte.empty()) return;
+  HKEY Schluessel = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dadomat", 0, nullptr, 0, KEY_WRITE, nullptr, &Schluessel,
+                      nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  for (const auto& [Name, Daten] : AWerte) {
+    DWORD Typ = 0;
+    std::memcpy(&Typ, Daten.data(), sizeof Typ);
+    RegSetValueExW(Schluessel, Name.c_str(), 0, Typ, Daten.data() + sizeof Typ, static_cast<DWORD>(Daten.size() - sizeof Typ));
+  }
+  RegCloseKey(Schluessel);
+}
+
 DWORD TextEffekte() {
   CHARFORMAT2W Format{};
   Format.cbSize = sizeof Format;
@@ -144,6 +161,11 @@ TEST_F(Barrierefrei, EachRollAndTheNewListAreAnnouncedByAPixelThatShowsOnlyTheBa
 TEST_F(Barrierefrei, HighContrastPaintsTheSystemsColoursAtOnceAndBackWithoutTouchingTheSettings) {
   const COLORREF Gelbwert = hintergrund::HintergrundFarben[Gelb];
   haupt::HoherKontrastVorgeben(false);
+  const Werte Anfang = Einstellungen();
+  struct Aufraeumen {
+    const Werte& Anfang;
+    ~Aufraeumen() { Zurueckschreiben(Anfang); }
+  } Aufraeumer{Anfang};
   Form1->SetHintergrundNr(Gelb);
   Form1->RegistryLadenSpeichern(false);
   const Werte Vorher = Einstellungen();
