@@ -1,6 +1,7 @@
 // Cost of one roll as the log grows.
-//  1. Full rolls through the main window's own handlers (check mark, dice, line, append, caret)
-//     with the repaint they cause, at 10, 1,000 and 10,000 lines.
+//  1. Full rolls through the main window's own handlers (check mark, dice, line, append, caret,
+//     announcement) with the repaint they cause, at 10, 1,000 and 10,000 lines; then the
+//     announcement alone.
 //  2. The append, caret and repaint alone on the same result area, prefilled in one block, at
 //     10, 1,000, 10,000 and 100,000 lines: rolling one by one to 100,000 lines would take
 //     hours where the control's own cost grows with the text.
@@ -53,6 +54,17 @@ void Block() {
   Form1->Show();
   Application->ProcessMessages();
 
+  // The first announcement also makes the accessibility property service, whose DLL COM
+  // loads then; the first roll pays for it once.
+  {
+    LARGE_INTEGER Start, End;
+    QueryPerformanceCounter(&Start);
+    Form1->Ansage1.Announce(L"Neue Liste");
+    Application->ProcessMessages();
+    QueryPerformanceCounter(&End);
+    std::printf("the first announcement, with the property service made: %.1f us\n", Microseconds(Start, End));
+  }
+
   std::puts("full roll (five dice) through the main window, with repaint");
   std::printf("%10s %12s %12s %12s\n", "lines", "median us", "p95 us", "max us");
   for (unsigned Length : {10u, 1000u, 10000u}) {
@@ -60,6 +72,11 @@ void Block() {
     while (Form1->Log().LineCount < Length) Form1->MenuWuerfel5Wuerfel.Click();
     Measure(Length, [] { Form1->MenuWuerfel5Wuerfel.Click(); });
   }
+
+  // Part of every roll above; alone, it shows what speaking a result costs a roll.
+  std::puts("the announcement alone: the live region's text and its event, with repaint");
+  std::printf("%10s %12s %12s %12s\n", "lines", "median us", "p95 us", "max us");
+  Measure(Form1->Log().LineCount, [] { Form1->Ansage1.Announce(L"Wurf 12: 6, 1, 3, 3, 5; Summe 18"); });
 
   std::puts("append and caret alone on a prefilled result area, with repaint");
   std::printf("%10s %12s %12s %12s\n", "lines", "median us", "p95 us", "max us");

@@ -1,5 +1,6 @@
 #include "haupt/Haupt.h"
 
+#include "haupt/Ansage.h"
 #include "komponenten/Application.h"
 #include "registry/Anfragen.h"
 #include "statistik/StatistikForm.h"
@@ -45,6 +46,8 @@ void TForm1::Einrichten() {
   AddMessageHandler(WM_GETMINMAXINFO, {this, &TForm1::WMGetMinMaxInfo});
   AddMessageHandler(WM_PROGRAMCLOSE, {this, &TForm1::WMProgramClose});
   AddMessageHandler(WM_PROGRAMSETFOCUS, {this, &TForm1::WMProgramSetFocus});
+  AddMessageHandler(WM_SETTINGCHANGE, {this, &TForm1::WMSettingChange});
+  AddMessageHandler(WM_SYSCOLORCHANGE, {this, &TForm1::WMSysColorChange});
 
   StatusBar1.Font.Assign(Font);
   StatusBar1.SetPanelWidth(50);
@@ -61,6 +64,9 @@ void TForm1::Einrichten() {
     Button->OnClick = Roll;
   }
 
+  Memo1Beschriftung.SetCaption(L"Würfelergebnisse");
+  Memo1Beschriftung.SetVisible(false);
+
   Memo1.SetReadOnly(true);
   Memo1.SetMaxLength(haupt::LogCapacity);
   Memo1.PopupMenu = &PopupMenu1;
@@ -69,6 +75,9 @@ void TForm1::Einrichten() {
   Memo1.Font.Assign(Font);
   Memo1.SetText(L"Memo1");
   Memo1.SetBounds(200, 10, 500, 640);
+
+  // One pixel in the corner of the top margin, drawn as the window's background.
+  Ansage1.SetBounds(0, 0, 1, 1);
 
   MainMenu1.Build({
       {&MenuDatei, L"&Datei", scNone, {}, 0, false, 0, false, {
@@ -165,7 +174,9 @@ void TForm1::Button1Click(TObject* Sender) {
   }
   std::array<int, 5> Wuerfel{};
   for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(statistik::Seiten)) + 1;
-  SetMemotext(haupt::ResultLine(FLog.LineCount, Wuerfel.data(), WuerfelNr));
+  const std::uint32_t Nummer = FLog.LineCount;
+  SetMemotext(haupt::ResultLine(Nummer, Wuerfel.data(), WuerfelNr));
+  Ansage1.Announce(haupt::WurfAnsage(Nummer, Wuerfel.data(), WuerfelNr));
 }
 
 void TForm1::SetMemotext(const std::wstring& AValue) {
@@ -184,6 +195,7 @@ void TForm1::KopfzeileSchreiben() {
 void TForm1::MenuDateiNeuClick(TObject*) {
   KopfzeileSchreiben();
   Memo1.SetFocus();
+  Ansage1.Announce(haupt::NeueListeAnsage);
 }
 
 void TForm1::MenuDateiBeendenClick(TObject*) { Close(); }

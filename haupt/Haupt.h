@@ -6,6 +6,8 @@
 #include "komponenten/Button.h"
 #include "komponenten/FontDialog.h"
 #include "komponenten/Form.h"
+#include "komponenten/Label.h"
+#include "komponenten/LiveRegion.h"
 #include "komponenten/MediaPlayer.h"
 #include "komponenten/Menu.h"
 #include "komponenten/RichEdit.h"
@@ -27,7 +29,12 @@ public:
   TButton Button4{this};
   TButton Button5{this};
   TMediaPlayer MediaPlayer1{this};
+  // Directly before the result area in z-order, since screen readers name an edit by the
+  // static text before it; hidden, so the layout stays as it is.
+  TLabel Memo1Beschriftung{this};
   TRichEdit Memo1{this};
+  // Speaks each result without taking the focus from the result area.
+  TLiveRegion Ansage1{this};
   TMainMenu MainMenu1{this};
   TMenuItem MenuDatei{this};
   TMenuItem MenuDateiNeu{this};
@@ -76,6 +83,9 @@ public:
   void WMProgramClose(TMessage& AMessage);
   void WMProgramSetFocus(TMessage& AMessage);
   void WMGetMinMaxInfo(TMessage& AMessage);
+  // A switch of the high-contrast mode or of the system colours, taken at once.
+  void WMSettingChange(TMessage& AMessage);
+  void WMSysColorChange(TMessage& AMessage);
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);

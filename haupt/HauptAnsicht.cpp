@@ -2,6 +2,7 @@
 #include "haupt/AnsichtRegistry.h"
 #include "haupt/Haupt.h"
 #include "haupt/HauptLayout.h"
+#include "haupt/Kontrast.h"
 #include "hintergrund/KsHintergrund.h"
 #include "komponenten/Application.h"
 #include "komponenten/Edit.h"
@@ -87,14 +88,26 @@ void TForm1::SetHintergrundNr(int AValue) {
   SchriftartZuweisen();
 }
 
+// In high contrast the text areas take the system's colours and the user's background is not
+// painted; the user's choice stays in AktuelleFarbe and AktuelleSchrift, which the settings
+// save, and comes back when the mode ends. The status bar keeps its own pair (button face and
+// text), the pair the system draws it with; a high-contrast scheme makes both pairs readable.
 void TForm1::SchriftartZuweisen() {
+  const bool Kontrast = haupt::HoherKontrast();
+  TFont Schrift;
+  Schrift.Assign(*AktuelleSchrift);
+  if (Kontrast) Schrift.SetColor(clWindowText);
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* Component = Components(i);
     if (IsA<TStatusBar>(Component) || IsA<TEdit>(Component) || IsA<TListBox>(Component) ||
         IsA<TRichEdit>(Component)) {
       auto* Control = static_cast<TControl*>(Component);
-      Control->SetColor(AktuelleFarbe);
-      Control->Font.Assign(*AktuelleSchrift);
+      if (!Kontrast) {
+        Control->SetColor(AktuelleFarbe);
+      } else {
+        Control->SetColor(IsA<TStatusBar>(Component) ? clBtnFace : clWindow);
+      }
+      Control->Font.Assign(Schrift);
     } else if (auto* Button = dynamic_cast<TButton*>(Component)) {
       Button->AssignFontFace(*AktuelleSchrift);
     }
@@ -183,6 +196,19 @@ void TForm1::SchalterEinrichten() {
   }
   // The panel spans the bar, so its centred text is centred in the window.
   StatusBar1.SetPanelWidth(StatusBar1.Width());
+}
+
+void TForm1::WMSettingChange(TMessage& AMessage) {
+  if (AMessage.WParam == SPI_SETHIGHCONTRAST) SchriftartZuweisen();
+}
+
+// Only top-level windows hear of new system colours; the common controls keep theirs until
+// they are told.
+void TForm1::WMSysColorChange(TMessage& AMessage) {
+  for (HWND Kind = GetWindow(Handle(), GW_CHILD); Kind; Kind = GetWindow(Kind, GW_HWNDNEXT)) {
+    SendMessageW(Kind, WM_SYSCOLORCHANGE, AMessage.WParam, AMessage.LParam);
+  }
+  SchriftartZuweisen();
 }
 
 void TForm1::FensterEinrichten() {

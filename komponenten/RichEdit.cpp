@@ -102,9 +102,12 @@ bool TRichEdit::ReflectNotify(NMHDR* AHeader, LRESULT& AResult) {
   return true;
 }
 
+// clWindow and clWindowText are the control's own system colours, which it then follows by
+// itself when the system's colours change (high contrast on or off); other colours are fixed.
 void TRichEdit::ColorChanged() {
   TWinControl::ColorChanged();
-  SendMessageW(Handle(), EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(FColor)));
+  const bool System = FColor == clWindow;
+  SendMessageW(Handle(), EM_SETBKGNDCOLOR, System, System ? 0 : static_cast<LPARAM>(ColorToRGB(FColor)));
 }
 
 void TRichEdit::FontChanged(TObject* ASender) {
@@ -113,6 +116,10 @@ void TRichEdit::FontChanged(TObject* ASender) {
   CHARFORMAT2W Format{};
   Format.cbSize = sizeof Format;
   Format.dwMask = CFM_COLOR;
-  Format.crTextColor = ColorToRGB(Font.Color());
+  if (Font.Color() == clWindowText) {
+    Format.dwEffects = CFE_AUTOCOLOR;
+  } else {
+    Format.crTextColor = ColorToRGB(Font.Color());
+  }
   SendMessageW(Handle(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&Format));
 }

@@ -25,5 +25,7 @@ void TStatusBar::SetPanelWidth(int AWidth) {
 
 void TStatusBar::ColorChanged() {
   TWinControl::ColorChanged();
-  SendMessageW(Handle(), SB_SETBKCOLOR, 0, static_cast<LPARAM>(ColorToRGB(FColor)));
+  // clBtnFace is the bar's own colour, which it then follows when the system's colours change.
+  const COLORREF Farbe = FColor == clBtnFace ? CLR_DEFAULT : ColorToRGB(FColor);
+  SendMessageW(Handle(), SB_SETBKCOLOR, 0, static_cast<LPARAM>(Farbe));
 }

@@ -1,0 +1,172 @@
+// What a screen reader gets from Dadomat, asked from another process as a screen reader asks:
+// the announcements of rolls and of a new list (EVENT_OBJECT_LIVEREGIONCHANGED, the source's
+// name read through oleacc), and the names of the controls. Wine raises no such event itself,
+// so without the program's announcements nothing is heard here.
+#include "e2e/Treiber.h"
+#include "haupt/AnsageErwartet.h"
+
+#include <gtest/gtest.h>
+#include <oleacc.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+
+constexpr DWORD LiveRegionGeaendert = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
+
+// Names heard, in the order the events came; the hook runs on this thread while it pumps.
+std::vector<std::wstring> Gehoert;
+
+// The accessible name of a window's client object, as a screen reader reads it; nothing when
+// oleacc gives none. __uuidof, not IID_IAccessible: linked statically, that symbol is not the
+// GUID and every call answers E_NOINTERFACE.
+std::optional<std::wstring> ZugaenglicherName(HWND AFenster) {
+  IAccessible* Objekt = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(AFenster, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&Objekt)))) {
+    return std::nullopt;
+  }
+  VARIANT Selbst{};
+  Selbst.vt = VT_I4;
+  Selbst.lVal = CHILDID_SELF;
+  BSTR Name = nullptr;
+  std::optional<std::wstring> Ergebnis;
+  if (Objekt->get_accName(Selbst, &Name) == S_OK && Name) Ergebnis = std::wstring(Name, SysStringLen(Name));
+  SysFreeString(Name);
+  Objekt->Release();
+  return Ergebnis;
+}
+
+void CALLBACK Hoeren(HWINEVENTHOOK, DWORD AEreignis, HWND AFenster, LONG AObjekt, LONG AKind, DWORD, DWORD) noexcept {
+  if (AEreignis != LiveRegionGeaendert) return;
+  try {
+    IAccessible* Objekt = nullptr;
+    VARIANT Kind{};
+    if (FAILED(AccessibleObjectFromEvent(AFenster, static_cast<DWORD>(AObjekt), static_cast<DWORD>(AKind), &Objekt, &Kind))) {
+      Gehoert.push_back(L"(AccessibleObjectFromEvent gab nichts)");
+      return;
+    }
+    BSTR Name = nullptr;
+    if (Objekt->get_accName(Kind, &Name) == S_OK && Name) {
+      Gehoert.emplace_back(Name, SysStringLen(Name));
+    } else {
+      Gehoert.push_back(L"(ohne Namen)");
+    }
+    SysFreeString(Name);
+    VariantClear(&Kind);
+    Objekt->Release();
+  } catch (...) {
+  }
+}
+
+bool UnterWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+class Ansage : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Gehoert.clear();
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    ASSERT_FALSE(ProgramPath().empty()) << "DADOMAT_EXE is not set";
+    StartToHeader(Program, Dir.Path(), Main, Memo);
+    if (HasFatalFailure()) return;
+    Haken = SetWinEventHook(LiveRegionGeaendert, LiveRegionGeaendert, nullptr, Hoeren, Program.Id(), 0,
+                            WINEVENT_OUTOFCONTEXT);
+    ASSERT_TRUE(Haken);
+  }
+
+  void TearDown() override {
+    if (Haken) UnhookWinEvent(Haken);
+    if (Main && IsWindow(Main)) PostMessageW(Main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(Program.WaitForExit(), std::optional<DWORD>(0));
+    CoUninitialize();
+  }
+
+  std::vector<std::wstring> Lines() const { return ResultLines(Main); }
+  // Presses the key and waits until the log has ALines lines and AHeard names were heard; the
+  // next key waits for this, so the name read is that of this announcement.
+  bool DrueckenUndWarten(WORD AKey, unsigned AModifiers, std::size_t ALines, std::size_t AHeard) {
+    PressKey(AKey, AModifiers);
+    return WaitUntil([&] { return Lines().size() == ALines && Gehoert.size() >= AHeard; });
+  }
+
+  ScratchDir Dir;
+  Process Program;
+  HWND Main = nullptr;
+  HWND Memo = nullptr;
+  HWINEVENTHOOK Haken = nullptr;
+};
+
+TEST_F(Ansage, EachRollIsHeardOnceInOrderWhileTheFocusStaysInTheResultArea) {
+  const struct {
+    WORD Key;
+    unsigned Modifiers;
+  } Wuerfe[] = {{'5', None}, {VK_SPACE, None}, {'1', None}};
+  std::size_t n = 0;
+  for (const auto& w : Wuerfe) {
+    ++n;
+    ASSERT_TRUE(DrueckenUndWarten(w.Key, w.Modifiers, n + 1, n)) << "roll " << n << ": heard " << Gehoert.size();
+  }
+  const auto L = Lines();
+  std::vector<std::wstring> Erwartet;
+  for (std::size_t k = 1; k < L.size(); ++k) Erwartet.push_back(testhilfen::AnsageFuerZeile(L[k]));
+  // Nothing more comes, and nothing twice; the focus never left the result area.
+  EXPECT_TRUE(HoldsFor([&] { return Gehoert.size() == Erwartet.size() && FocusedControl(Main) == Memo; }));
+  EXPECT_EQ(Gehoert, Erwartet);
+  // A five, then the repeat of five, then one die: "Wurf 3: 4" has no sum.
+  ASSERT_EQ(Gehoert.size(), 3u);
+  EXPECT_NE(Gehoert[0].find(L"; Summe "), std::wstring::npos) << Utf8(Gehoert[0]);
+  EXPECT_EQ(Gehoert[2].find(L"Summe"), std::wstring::npos) << Utf8(Gehoert[2]);
+}
+
+TEST_F(Ansage, NewListIsHeard) {
+  ASSERT_TRUE(DrueckenUndWarten('2', None, 2, 1));
+  ASSERT_TRUE(DrueckenUndWarten('N', Ctrl, 1, 2));
+  EXPECT_TRUE(HoldsFor([&] { return Gehoert.size() == 2 && FocusedControl(Main) == Memo; }));
+  ASSERT_EQ(Gehoert.size(), 2u);
+  EXPECT_EQ(Gehoert[1], L"Neue Liste");
+}
+
+// Under Wine every role is ROLE_SYSTEM_CLIENT, so the kind of control is checked through class
+// and style, the name through oleacc.
+TEST_F(Ansage, TheControlsAreNamedForScreenReaders) {
+  for (int n = 1; n <= 5; ++n) {
+    const std::wstring Beschriftung = std::to_wstring(n) + L" Würfel";
+    HWND Knopf = FindChild(Main, L"Button", L"&" + Beschriftung);
+    ASSERT_TRUE(Knopf) << n;
+    EXPECT_EQ(GetWindowLongW(Knopf, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON) << n;
+    EXPECT_EQ(ZugaenglicherName(Knopf), Beschriftung) << n;
+  }
+  HWND Status = FindChild(Main, L"msctls_statusbar32");
+  ASSERT_TRUE(Status);
+  std::wstring Statusname = ZugaenglicherName(Status).value_or(L"");
+  // A leading tab is how the bar centres its text; a reader passes over it.
+  if (!Statusname.empty() && Statusname[0] == L'\t') Statusname.erase(0, 1);
+  EXPECT_EQ(Statusname, L"Taste 1-5 würfelt mit 1-5 Würfel; Leertaste/Eingabe würfelt nochmals");
+
+  // The label directly before the result area in z-order, hidden, names it.
+  HWND Beschriftung = GetWindow(Memo, GW_HWNDPREV);
+  ASSERT_TRUE(Beschriftung);
+  EXPECT_EQ(ClassName(Beschriftung), L"Static");
+  EXPECT_FALSE(IsWindowVisible(Beschriftung));
+  EXPECT_EQ(ZugaenglicherName(Beschriftung), std::optional<std::wstring>(L"Würfelergebnisse"));
+  EXPECT_TRUE(GetWindowLongW(Memo, GWL_STYLE) & ES_READONLY);
+  const std::optional<std::wstring> Ergebnisname = ZugaenglicherName(Memo);
+  if (Ergebnisname != L"Würfelergebnisse") {
+    if (!UnterWine()) {
+      ADD_FAILURE() << "the result area is named " << Utf8(Ergebnisname.value_or(L"(nothing)"));
+    } else {
+      // todo_wine: Wine's oleacc names only its plain edit classes by the label before them; a
+      // rich edit 4.1 ("RICHEDIT50W") it names by its own text.
+      std::printf("todo_wine: the result area is named \"%s\", not by its label\n",
+                  Utf8(Ergebnisname.value_or(L"(nothing)")).c_str());
+      RecordProperty("todo_wine", "result area named by its text, not by its label");
+    }
+  }
+}
+
+}  // namespace
