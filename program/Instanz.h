@@ -26,19 +26,33 @@ struct TInstanzSperre {
 };
 TInstanzSperre InstanzSperreAnlegen();
 
+// What a second start does: hand over to the running copy, or, when that copy ended while this
+// start waited for it, go on as the first copy.
+enum class TZweiterStart {
+  Uebergeben,    // a request was written for the running copy's window
+  NichtsGefunden,  // no window within the bound: nothing written
+  ErsteKopie,    // the running copy has ended and this thread now owns the guard's mutex
+};
+
 // A second start's whole work: find the running copy and ask it to come to the front. A start
 // in the short time before the running copy's main window is up waits for it, as long as
 // that copy still holds AMutex and at most kAufLaufendeKopieWarten; a request written earlier
 // would be dropped as stale by the running copy's watcher.
-void AnLaufendeKopieUebergeben(HANDLE AMutex);
+TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex);
 inline constexpr DWORD kAufLaufendeKopieWarten = 5000;
 
-// The same for any title and mailbox: the visible window whose title ends with ATitel, or the
-// window found when AMilliseconds have passed, or null once AMutex is no longer held by another
-// thread. True when a request was written.
-HWND LaufendeKopieAbwarten(HANDLE AMutex, const std::wstring& ATitel, DWORD AMilliseconds);
-bool AnKopieUebergeben(HANDLE AMutex, const std::wstring& ATitel, const std::wstring& APostfach,
-                       DWORD AMilliseconds);
+// What the wait found: the visible window whose title ends with ATitel, or the window found when
+// AMilliseconds have passed; or, with Beendet, that AMutex came free (released or abandoned by
+// the thread that held it), which makes the calling thread its owner.
+struct TLaufendeKopie {
+  HWND Fenster = nullptr;
+  bool Beendet = false;
+};
+TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const std::wstring& ATitel, DWORD AMilliseconds);
+
+// The same for any title and mailbox.
+TZweiterStart AnKopieUebergeben(HANDLE AMutex, const std::wstring& ATitel, const std::wstring& APostfach,
+                                DWORD AMilliseconds);
 
 // Takes the guard's mutex over and closes it when the first copy's block is left, also by an
 // exception.

@@ -143,6 +143,33 @@ TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
   EXPECT_TRUE(HoldsFor([&] { return Next.Running(); })) << "the next start ended as if a copy still ran";
 }
 
+// A start while the running copy closes: the guard it finds is still the old copy's, and comes
+// free when that copy has ended. The test holds a handle to the guard, so that it outlives the
+// old copy however the two starts interleave (a start in a real overlap holds it itself). The
+// start must then run as the first copy: its own window, the only one, and a further start
+// hands over to it, which shows that it holds the guard.
+TEST_F(Instanz, AStartWhileTheRunningCopyClosesBecomesTheFirstCopy) {
+  Process Old;
+  ASSERT_TRUE(Old.Start(StartOptions{}));
+  const HWND OldMain = Old.WaitForWindow();
+  ASSERT_NE(OldMain, nullptr);
+  const UniqueKernelHandle Guard(OpenMutexW(SYNCHRONIZE, FALSE, Titel));
+  ASSERT_NE(Guard.get(), nullptr);
+  PostMessageW(OldMain, WM_CLOSE, 0, 0);
+  Process New;
+  ASSERT_TRUE(New.Start(StartOptions{}));
+  ASSERT_EQ(Old.WaitForExit(), std::optional<DWORD>(0));
+  const HWND Main = New.WaitForWindow();
+  ASSERT_NE(Main, nullptr) << "the start during the close ended without a window";
+  EXPECT_TRUE(HoldsFor([&] { return New.Running() && TitledWindows() == 1; }));
+
+  Process Further;
+  ASSERT_TRUE(Further.Start(StartOptions{}));
+  EXPECT_EQ(Further.WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_TRUE(HoldsFor([&] { return New.Running() && TitledWindows() == 1; }))
+      << "the further start did not hand over to the new first copy";
+}
+
 TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
   ASSERT_TRUE(WriteCloseRequest());
   Process First;

@@ -15,10 +15,11 @@ namespace {
 const std::wstring kName = L"DadomatInstanzTest" + std::to_wstring(GetCurrentProcessId());
 
 // The first copy: owns the mutex from its start; after ATitleAfterMs (negative: never) its
-// window gets the title and is shown; ends when told to, abandoning the mutex.
+// window gets the title and is shown; when told to stop, it releases the mutex or, by default,
+// ends owning it, which abandons it.
 class FirstCopy {
 public:
-  explicit FirstCopy(int ATitleAfterMs) : FTitleAfterMs(ATitleAfterMs) {
+  explicit FirstCopy(int ATitleAfterMs, bool AReleases = false) : FTitleAfterMs(ATitleAfterMs), FReleases(AReleases) {
     FThread.reset(CreateThread(nullptr, 0, &FirstCopy::Run, this, 0, nullptr));
     while (!FOwning) Sleep(1);
   }
@@ -32,7 +33,7 @@ public:
 private:
   static DWORD WINAPI Run(void* AThis) noexcept {
     auto* Self = static_cast<FirstCopy*>(AThis);
-    // Closed at the end, but not released: the thread ends owning it, which abandons it.
+    // Closed at the end; released only when asked to, else the thread ends owning it.
     const UniqueKernelHandle Mutex(CreateMutexW(nullptr, TRUE, kName.c_str()));
     const HWND Wnd = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
                                      nullptr, nullptr);
@@ -49,10 +50,12 @@ private:
       Sleep(5);
     }
     DestroyWindow(Wnd);
+    if (Self->FReleases) ReleaseMutex(Mutex.get());
     return 0;
   }
 
   const int FTitleAfterMs;
+  const bool FReleases;
   UniqueKernelHandle FThread;
   std::atomic<bool> FOwning{false};
   std::atomic<bool> FStop{false};
@@ -66,31 +69,65 @@ TEST(LaufendeKopie, AWindowThatGetsItsTitleLaterIsWaitedFor) {
   FirstCopy First(400);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  const HWND Found = LaufendeKopieAbwarten(Mine.get(), kName, 20000);
-  EXPECT_NE(Found, nullptr);
-  EXPECT_EQ(Found, First.Window.load());
-  EXPECT_TRUE(IsWindowVisible(Found));
+  const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kName, 20000);
+  EXPECT_FALSE(Found.Beendet);
+  EXPECT_NE(Found.Fenster, nullptr);
+  EXPECT_EQ(Found.Fenster, First.Window.load());
+  EXPECT_TRUE(IsWindowVisible(Found.Fenster));
+  EXPECT_FALSE(ReleaseMutex(Mine.get())) << "the wait took a mutex the first copy still holds";
 }
 
-// A first copy that ends without ever showing its window: the wait ends with it, long before
-// its bound, and reports no window.
-TEST(LaufendeKopie, AFirstCopyThatEndsWithoutAWindowEndsTheWait) {
+// A first copy that ends while a start waits for its window, its thread abandoning the mutex or
+// releasing it first: the wait ends with it, long before its bound, and leaves the waiting
+// thread owning the mutex, as the new first copy.
+TEST(LaufendeKopie, AFirstCopyThatEndsHandsTheMutexToTheWait) {
+  constexpr DWORD Bound = 60000;
+  for (const bool Releases : {false, true}) {
+    SCOPED_TRACE(Releases ? "released" : "abandoned");
+    const UniqueKernelHandle Mine = [&] {
+      FirstCopy First(-1, Releases);
+      UniqueKernelHandle Handle(CreateMutexW(nullptr, TRUE, kName.c_str()));
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+      return Handle;
+    }();
+    ASSERT_NE(Mine.get(), nullptr);
+    const auto Begin = std::chrono::steady_clock::now();
+    const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kName, Bound);
+    EXPECT_TRUE(Found.Beendet);
+    EXPECT_EQ(Found.Fenster, nullptr);
+    EXPECT_LT(Since(Begin), Bound / 2) << "waited for a copy that had ended";
+    // Only the owner can release it.
+    EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the waiting thread does not own the mutex";
+  }
+}
+
+// The same while the wait runs: the first copy ends after the wait has begun.
+TEST(LaufendeKopie, AFirstCopyThatEndsDuringTheWaitHandsTheMutexOn) {
   constexpr DWORD Bound = 60000;
   FirstCopy First(-1);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  const auto Begin = std::chrono::steady_clock::now();
-  First.Stop();
-  const HWND Found = LaufendeKopieAbwarten(Mine.get(), kName, Bound);
-  EXPECT_EQ(Found, nullptr);
-  EXPECT_LT(Since(Begin), Bound / 2) << "waited for a copy that had ended";
+  const UniqueKernelHandle Ender(CreateThread(
+      nullptr, 0,
+      [](void* AFirst) noexcept -> DWORD {
+        Sleep(300);
+        static_cast<FirstCopy*>(AFirst)->Stop();
+        return 0;
+      },
+      &First, 0, nullptr));
+  const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kName, Bound);
+  WaitForSingleObject(Ender.get(), INFINITE);
+  EXPECT_TRUE(Found.Beendet);
+  EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the waiting thread does not own the mutex";
 }
 
-// Nobody shows a window: the wait ends at its bound with nothing.
+// Nobody shows a window: the wait ends at its bound with nothing, the mutex still held.
 TEST(LaufendeKopie, NoWindowWithinTheBoundGivesNothing) {
   FirstCopy First(-1);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
-  EXPECT_EQ(LaufendeKopieAbwarten(Mine.get(), kName, 200), nullptr);
+  const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kName, 200);
+  EXPECT_EQ(Found.Fenster, nullptr);
+  EXPECT_FALSE(Found.Beendet);
 }
 
 }  // namespace
