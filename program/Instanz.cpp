@@ -1,5 +1,6 @@
 #include "program/Instanz.h"
 
+#include "komponenten/Control.h"
 #include "registry/KsRegistry.h"
 #include "utils/KsUtils.h"
 
@@ -32,10 +33,11 @@ TMutexStand MutexStand(HANDLE AMutex) {
 
 }  // namespace
 
-TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const std::wstring& ATitel, DWORD AMilliseconds) {
+TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
+                                     DWORD AMilliseconds) {
   const ULONGLONG Ende = GetTickCount64() + AMilliseconds;
   for (;;) {
-    const HWND Fenster = utils::FindWindowByTitleEnd(ATitel);
+    const HWND Fenster = utils::FindWindowByTitleEnd(ATitel, AKlasse);
     // Visible means past the running copy's CreateForm and the first take of its watcher.
     if (Fenster && IsWindowVisible(Fenster)) return {Fenster, false};
     if (AMutex) {
@@ -48,9 +50,9 @@ TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const std::wstring& ATitel, 
   }
 }
 
-TZweiterStart AnKopieUebergeben(HANDLE AMutex, const std::wstring& ATitel, const std::wstring& APostfach,
-                                DWORD AMilliseconds) {
-  const TLaufendeKopie Laufend = LaufendeKopieAbwarten(AMutex, ATitel, AMilliseconds);
+TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
+                                const std::wstring& APostfach, DWORD AMilliseconds) {
+  const TLaufendeKopie Laufend = LaufendeKopieAbwarten(AMutex, AKlasse, ATitel, AMilliseconds);
   if (Laufend.Beendet) return TZweiterStart::ErsteKopie;
   if (!Laufend.Fenster) return TZweiterStart::NichtsGefunden;
   // This start holds the foreground the user gave it; pass that right on, or the running copy
@@ -68,7 +70,7 @@ TZweiterStart AnKopieUebergeben(HANDLE AMutex, const std::wstring& ATitel, const
 }
 
 TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex) {
-  return AnKopieUebergeben(AMutex, kProgrammTitel, kPostfach, kAufLaufendeKopieWarten);
+  return AnKopieUebergeben(AMutex, kLayerWindowClass, kProgrammTitel, kPostfach, kAufLaufendeKopieWarten);
 }
 
 TWaechterRahmen::TWaechterRahmen(HWND AWnd)

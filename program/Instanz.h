@@ -1,7 +1,8 @@
 #pragma once
 // The instance guard: one running copy per logged-on user. A named mutex tells a first start
-// from a second one; a second start leaves a set-focus request in the mailbox and ends; the
-// first copy runs the mailbox watcher for as long as its message loop runs.
+// from a second one; a second start leaves a set-focus request in the mailbox and ends, unless
+// the running copy ended while it waited; the first copy runs the mailbox watcher for as long as
+// its message loop runs.
 #include <windows.h>
 
 #include <memory>
@@ -11,7 +12,8 @@
 
 class TWatchRegistrySettings;
 
-// The main window's title, also the mutex name and what a second start looks for.
+// The main window's title, also the mutex name and what a second start looks for among the
+// windows of the program's own class.
 inline constexpr wchar_t kProgrammTitel[] = L"Dadomat V1.01";
 inline constexpr wchar_t kPostfach[] = L"Dadomat";
 
@@ -41,18 +43,21 @@ enum class TZweiterStart {
 TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex);
 inline constexpr DWORD kAufLaufendeKopieWarten = 5000;
 
-// What the wait found: the visible window whose title ends with ATitel, or the window found when
-// AMilliseconds have passed; or, with Beendet, that AMutex came free (released or abandoned by
-// the thread that held it), which makes the calling thread its owner.
+// What the wait found: the visible window of class AKlasse whose title ends with ATitel, or such
+// a window found when AMilliseconds have passed; or, with Beendet, that AMutex came free
+// (released or abandoned by the thread that held it), which makes the calling thread its owner.
+// Windows of other classes are not looked at, whatever their titles: the running copy's main
+// window is of the program's own class.
 struct TLaufendeKopie {
   HWND Fenster = nullptr;
   bool Beendet = false;
 };
-TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const std::wstring& ATitel, DWORD AMilliseconds);
+TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
+                                     DWORD AMilliseconds);
 
-// The same for any title and mailbox.
-TZweiterStart AnKopieUebergeben(HANDLE AMutex, const std::wstring& ATitel, const std::wstring& APostfach,
-                                DWORD AMilliseconds);
+// The same for any class, title and mailbox.
+TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
+                                const std::wstring& APostfach, DWORD AMilliseconds);
 
 // Takes the guard's mutex over and closes it when the first copy's block is left, also by an
 // exception.

@@ -3,6 +3,7 @@
 #include "program/Instanz.h"
 
 #include "komponenten/Handles.h"
+#include "utils/KsUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,20 @@
 namespace {
 
 const std::wstring kName = L"DadomatInstanzTest" + std::to_wstring(GetCurrentProcessId());
+// The first copy's own window class; foreign windows are of other classes.
+constexpr wchar_t kKlasse[] = L"DadomatInstanzTestKopie";
+
+const wchar_t* KlasseRegistriert() {
+  static const ATOM Atom = [] {
+    WNDCLASSW Class{};
+    Class.lpfnWndProc = DefWindowProcW;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.lpszClassName = kKlasse;
+    return RegisterClassW(&Class);
+  }();
+  (void)Atom;
+  return kKlasse;
+}
 
 // The first copy: owns the mutex from its start; after ATitleAfterMs (negative: never) its
 // window gets the title and is shown; when told to stop, it releases the mutex or, by default,
@@ -35,8 +50,8 @@ private:
     auto* Self = static_cast<FirstCopy*>(AThis);
     // Closed at the end; released only when asked to, else the thread ends owning it.
     const UniqueKernelHandle Mutex(CreateMutexW(nullptr, TRUE, kName.c_str()));
-    const HWND Wnd = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
-                                     nullptr, nullptr);
+    const HWND Wnd = CreateWindowExW(0, KlasseRegistriert(), L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
     Self->FOwning = true;
     const ULONGLONG Begin = GetTickCount64();
     while (!Self->FStop) {
@@ -69,12 +84,37 @@ TEST(LaufendeKopie, AWindowThatGetsItsTitleLaterIsWaitedFor) {
   FirstCopy First(400);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kName, 20000);
+  const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 20000);
   EXPECT_FALSE(Found.Beendet);
   EXPECT_NE(Found.Fenster, nullptr);
   EXPECT_EQ(Found.Fenster, First.Window.load());
   EXPECT_TRUE(IsWindowVisible(Found.Fenster));
   EXPECT_FALSE(ReleaseMutex(Mine.get())) << "the wait took a mutex the first copy still holds";
+}
+
+// A window of another program whose title ends the same way, above the first copy's window in Z
+// order: hidden, it must not hold the wait up until its bound; visible (a folder of that name),
+// it must not be taken for the running copy, which would hand it the foreground.
+TEST(LaufendeKopie, AForeignWindowWithTheSameTitleEndIsNotTheRunningCopy) {
+  for (const bool Visible : {false, true}) {
+    SCOPED_TRACE(Visible ? "visible" : "hidden");
+    FirstCopy First(0);
+    while (!First.Window) Sleep(1);
+    const HWND Foreign = CreateWindowExW(0, L"STATIC", (L"Ordner " + kName).c_str(),
+                                         WS_OVERLAPPED | (Visible ? WS_VISIBLE : 0), 0, 0, 100, 100, nullptr,
+                                         nullptr, nullptr, nullptr);
+    ASSERT_NE(Foreign, nullptr);
+    SetWindowPos(Foreign, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_EQ(utils::FindWindowByTitleEnd(kName), Foreign) << "the foreign window is not the first match";
+    const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    // A bound the wait never needs with the first copy's window up: ending at it would mean it
+    // waited on the foreign window.
+    const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 3000);
+    EXPECT_EQ(Found.Fenster, First.Window.load());
+    EXPECT_FALSE(Found.Beendet);
+    DestroyWindow(Foreign);
+  }
 }
 
 // A first copy that ends while a start waits for its window, its thread abandoning the mutex or
@@ -92,7 +132,7 @@ TEST(LaufendeKopie, AFirstCopyThatEndsHandsTheMutexToTheWait) {
     }();
     ASSERT_NE(Mine.get(), nullptr);
     const auto Begin = std::chrono::steady_clock::now();
-    const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kName, Bound);
+    const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, Bound);
     EXPECT_TRUE(Found.Beendet);
     EXPECT_EQ(Found.Fenster, nullptr);
     EXPECT_LT(Since(Begin), Bound / 2) << "waited for a copy that had ended";
@@ -115,7 +155,7 @@ TEST(LaufendeKopie, AFirstCopyThatEndsDuringTheWaitHandsTheMutexOn) {
         return 0;
       },
       &First, 0, nullptr));
-  const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kName, Bound);
+  const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, Bound);
   WaitForSingleObject(Ender.get(), INFINITE);
   EXPECT_TRUE(Found.Beendet);
   EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the waiting thread does not own the mutex";
@@ -125,7 +165,7 @@ TEST(LaufendeKopie, AFirstCopyThatEndsDuringTheWaitHandsTheMutexOn) {
 TEST(LaufendeKopie, NoWindowWithinTheBoundGivesNothing) {
   FirstCopy First(-1);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
-  const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kName, 200);
+  const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 200);
   EXPECT_EQ(Found.Fenster, nullptr);
   EXPECT_FALSE(Found.Beendet);
 }
