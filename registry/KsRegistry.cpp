@@ -174,8 +174,8 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
 
 namespace {
 
-// The safety net under the notifications: a look into the mailbox at least this often.
-constexpr DWORD kSafetyPollMilliseconds = 1000;
+// While a notification could not be registered, the watcher looks this often, and tries again.
+constexpr DWORD kRetryMilliseconds = 100;
 // A writer without the lock creates the key and then writes its value; a take woken by the
 // creation and quicker than the write would find the key empty and delete it under the value.
 // So a take woken by the key's creation waits for the first value, at most this long.
@@ -183,9 +183,11 @@ constexpr DWORD kSettleMilliseconds = 10;
 
 // Change notifications for one mailbox: on the key that holds it (a subkey created or deleted
 // there, so the mailbox's creation) and on the mailbox key itself while it exists (its values).
-// A notification fires once; Arm registers again what has fired and must come before a take, so
-// that a change made after the take's look wakes the next wait. After a wait that ended by the
-// safety poll's time nothing has fired, and nothing needs arming.
+// A notification fires once; Arm registers again what has fired, and what could not be
+// registered before, and must come before a take, so that a change made after the take's look
+// wakes the next wait. With everything registered an idle wait sleeps for the safety poll;
+// while something is not, it ends after kRetryMilliseconds, so that the next arming tries again
+// soon and the mailbox is looked at meanwhile.
 class TPostfachWache {
 public:
   explicit TPostfachWache(const std::wstring& AKey) : FKeyName(AKey) {
@@ -196,52 +198,59 @@ public:
                       &Key) == ERROR_SUCCESS) {
       FParent.reset(Key);
     }
-    FParentChanged.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
-    FKeyChanged.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
+    FParentChanged.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    FKeyChanged.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   }
 
+  // Costs nothing when everything is registered: an idle poll makes no registry call here.
   void Arm() {
-    const bool ParentFired = FParent && Fired(FParentChanged);
-    if (ParentFired) {
+    if (FParent && FParentChanged && !FParentArmed) {
       ResetEvent(FParentChanged.get());
-      if (RegNotifyChangeKeyValue(FParent.get(), FALSE, REG_NOTIFY_CHANGE_NAME, FParentChanged.get(),
-                                  TRUE) != ERROR_SUCCESS) {
-        FParent.reset();  // the safety poll alone from now on
-      }
+      FParentArmed = RegNotifyChangeKeyValue(FParent.get(), FALSE, REG_NOTIFY_CHANGE_NAME,
+                                             FParentChanged.get(), TRUE) == ERROR_SUCCESS;
     }
-    // The mailbox key comes and goes, which the parent's notification tells; a handle of a
-    // deleted key would never fire again.
-    if (!FKeyChanged || (!ParentFired && !Fired(FKeyChanged))) return;
+    if (!FKeyChanged || FKeyArmed || !FKeyMayExist) return;
+    // The mailbox key comes and goes; a handle of a deleted key would never fire again.
     FKey.reset();
     ResetEvent(FKeyChanged.get());
     HKEY Key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, FKeyName.c_str(), 0, KEY_NOTIFY | KEY_QUERY_VALUE, &Key) !=
-        ERROR_SUCCESS) {
+    const LSTATUS Open =
+        RegOpenKeyExW(HKEY_CURRENT_USER, FKeyName.c_str(), 0, KEY_NOTIFY | KEY_QUERY_VALUE, &Key);
+    if (Open != ERROR_SUCCESS) {
+      // Missing, the idle state: its creation is the parent's notification to tell.
+      if (Open == ERROR_FILE_NOT_FOUND && FParentArmed) FKeyMayExist = false;
       return;
     }
     FKey.reset(Key);
-    if (RegNotifyChangeKeyValue(Key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, FKeyChanged.get(), TRUE) !=
-        ERROR_SUCCESS) {
-      FKey.reset();
-      SetEvent(FKeyChanged.get());  // try again at the next arming
-    }
+    FKeyArmed = RegNotifyChangeKeyValue(Key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, FKeyChanged.get(),
+                                        TRUE) == ERROR_SUCCESS;
+    if (!FKeyArmed) FKey.reset();
   }
 
-  // Until a change, AStop, or the safety poll's time; a change that created the mailbox key
-  // also until its first value is there (or kSettleMilliseconds). Arms what fired.
+  // Until a change, AStop, or the poll's time; a change that created the mailbox key also until
+  // its first value is there (or kSettleMilliseconds).
   void Wait(HANDLE AStop) {
     HANDLE Handles[3] = {AStop};
     DWORD Count = 1;
-    if (FParent) Handles[Count++] = FParentChanged.get();
-    if (FKey) Handles[Count++] = FKeyChanged.get();
-    const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE, kSafetyPollMilliseconds);
+    if (FParentArmed) Handles[Count++] = FParentChanged.get();
+    if (FKeyArmed) Handles[Count++] = FKeyChanged.get();
+    const bool Complete = (!FParent || FParentArmed) && (FKeyArmed || !FKeyMayExist);
+    const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE,
+                                                Complete ? kWatcherSafetyPollMilliseconds : kRetryMilliseconds);
     if (Result <= WAIT_OBJECT_0 || Result >= WAIT_OBJECT_0 + Count) return;
-    const bool ParentFired = Handles[Result - WAIT_OBJECT_0] == FParentChanged.get();
+    if (Handles[Result - WAIT_OBJECT_0] == FKeyChanged.get()) {
+      FKeyArmed = false;
+      return;
+    }
+    // The mailbox key came or went.
+    FParentArmed = false;
+    FKeyArmed = false;
+    FKeyMayExist = true;
     Arm();
     // A value written between the creation and the arming above fires nothing: hence the look.
-    if (ParentFired && FKey && !HasValues()) {
+    if (FKeyArmed && !HasValues()) {
       const HANDLE Settle[2] = {AStop, FKeyChanged.get()};
-      if (WaitForMultipleObjects(2, Settle, FALSE, kSettleMilliseconds) == WAIT_OBJECT_0 + 1) Arm();
+      if (WaitForMultipleObjects(2, Settle, FALSE, kSettleMilliseconds) == WAIT_OBJECT_0 + 1) FKeyArmed = false;
     }
   }
 
@@ -253,15 +262,15 @@ private:
            Values > 0;
   }
 
-  static bool Fired(const UniqueKernelHandle& AEvent) {
-    return AEvent && WaitForSingleObject(AEvent.get(), 0) == WAIT_OBJECT_0;
-  }
-
   const std::wstring FKeyName;
   UniqueHkey FParent;
   UniqueHkey FKey;
   UniqueKernelHandle FParentChanged;
   UniqueKernelHandle FKeyChanged;
+  bool FParentArmed = false;
+  bool FKeyArmed = false;
+  // False only while the key is known to be missing and the parent's notification is armed.
+  bool FKeyMayExist = true;
 };
 
 }  // namespace
@@ -284,9 +293,9 @@ std::unique_ptr<TWatchRegistrySettings> TWatchRegistrySettings::Create(HWND AApp
 void TWatchRegistrySettings::Execute() {
   TPostfachWache Wache(FAppName);
   TRegistrySettings R;
-  // Armed before each look: what is written after it wakes the next wait.
-  Wache.Arm();
   for (;;) {
+    // Armed before each look: what is written after it wakes the next wait.
+    Wache.Arm();
     if (TakeRegistrySettings(FAppName, R)) {
       if (!R.Parameters.empty()) {
         SendParameters(FAppHandle, R.Parameters);

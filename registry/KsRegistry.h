@@ -52,11 +52,15 @@ std::wstring MailboxLockName(const std::wstring& AKey);
 // was there, even empty. Never raises.
 bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings);
 
+// The watcher sleeps on change notifications of the mailbox; this is the safety net under them:
+// an idle watcher looks into the mailbox at least this often.
+inline constexpr DWORD kWatcherSafetyPollMilliseconds = 5000;
+
 class TWatchRegistrySettings : public TThread {
 public:
   // Drops the stale requests, then creates the watcher and lets it run: a request written after
   // Create has returned is acted on. The watcher sleeps until the mailbox changes, Terminate,
-  // or its one-second safety poll.
+  // or its safety poll.
   static std::unique_ptr<TWatchRegistrySettings> Create(HWND AAppHandle, const std::wstring& AAppName);
   ~TWatchRegistrySettings() override = default;
 

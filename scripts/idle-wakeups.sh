@@ -2,12 +2,15 @@
 # How often an idle running copy wakes, beside Wine's notepad: starts Dadomat.exe under Wine (in
 # the environment that scripts/wine-env.sh set up), lets it settle, then counts its threads'
 # voluntary context switches and its CPU ticks over a span, from /proc; then the same for
-# notepad.exe, alone. Each blocking call into the Wine server counts as a switch, so a wake of a
-# thread shows as one or a few of them. Ends Dadomat with a close request, notepad by its pid.
-#   scripts/idle-wakeups.sh path/to/Dadomat.exe [seconds]
+# notepad.exe, alone (each has the focus, so each has its blinking caret). Each blocking call
+# into the Wine server counts as a switch, so a wake of a thread shows as one or a few of them.
+# The two take turns for a number of rounds, since the figures move from one span to the next.
+# Ends Dadomat with a close request, notepad by its pid.
+#   scripts/idle-wakeups.sh path/to/Dadomat.exe [seconds] [rounds]
 set -euo pipefail
 exe=$(realpath "$1")
 seconds=${2:-20}
+rounds=${3:-1}
 root=$(cd "$(dirname "$0")" && pwd)
 
 switches() { awk '/^voluntary_ctxt_switches/{print $2}' "/proc/$1/task/$2/status" 2>/dev/null || echo 0; }
@@ -32,22 +35,25 @@ measure() {
 }
 
 cd "$(dirname "$exe")"
-"$root/wine64" "$exe" &
-pid=$!
-sleep 6
-measure Dadomat "$pid"
-"$root/wine64" reg add 'HKCU\Dadomat' /v ProgramClose /d 1 /f >/dev/null 2>&1
-wait "$pid" || true
+for round in $(seq 1 "$rounds"); do
+  echo "round $round of $rounds"
+  "$root/wine64" "$exe" &
+  pid=$!
+  sleep 6
+  measure Dadomat "$pid"
+  "$root/wine64" reg add 'HKCU\Dadomat' /v ProgramClose /d 1 /f >/dev/null 2>&1
+  wait "$pid" || true
 
-# Wine starts notepad through start.exe: the process to count is the one of this prefix whose
-# command line names notepad.exe.
-"$root/wine64" notepad &
-sleep 6
-pid=
-for p in $(pgrep -f 'notepad\.exe'); do
-  if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then pid=$p; fi
+  # Wine starts notepad through start.exe: the process to count is the one of this prefix whose
+  # command line names notepad.exe.
+  "$root/wine64" notepad &
+  sleep 6
+  pid=
+  for p in $(pgrep -f 'notepad\.exe'); do
+    if tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then pid=$p; fi
+  done
+  [ -n "$pid" ] || { echo "notepad.exe of this prefix not found"; exit 1; }
+  measure notepad "$pid"
+  kill "$pid" 2>/dev/null || true
+  wait 2>/dev/null || true
 done
-[ -n "$pid" ] || { echo "notepad.exe of this prefix not found"; exit 1; }
-measure notepad "$pid"
-kill "$pid" 2>/dev/null || true
-wait 2>/dev/null || true
