@@ -4,8 +4,6 @@
 #include "registry/KsRegistry.h"
 #include "utils/KsUtils.h"
 
-TWatchRegistrySettings* WatchRegistrySettings = nullptr;
-
 TInstanzSperre InstanzSperreAnlegen() {
   TInstanzSperre Sperre;
   Sperre.Mutex = CreateMutexW(nullptr, TRUE, kProgrammTitel);
@@ -74,13 +72,10 @@ TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex) {
 }
 
 TWaechterRahmen::TWaechterRahmen(HWND AWnd)
-    : FWatcher(TWatchRegistrySettings::Create(AWnd, kPostfach)) {
-  WatchRegistrySettings = FWatcher.get();
-}
+    : FWatcher(TWatchRegistrySettings::Create(AWnd, kPostfach)) {}
 
 TWaechterRahmen::~TWaechterRahmen() {
   FWatcher->Terminate();
   FWatcher->WaitFor();
-  WatchRegistrySettings = nullptr;
   FWatcher.reset();
 }

@@ -17,9 +17,6 @@ class TWatchRegistrySettings;
 inline constexpr wchar_t kProgrammTitel[] = L"Dadomat V1.01";
 inline constexpr wchar_t kPostfach[] = L"Dadomat";
 
-// The watcher of this process while it runs; null before and after.
-extern TWatchRegistrySettings* WatchRegistrySettings;
-
 // The guard's mutex handle (null when it could not be created) and whether another copy
 // already held it. A failed creation counts as a first start.
 struct TInstanzSperre {

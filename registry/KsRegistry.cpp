@@ -50,16 +50,29 @@ bool SendParameters(HWND AWnd, const std::wstring& AText) {
   return SendMessageW(AWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&Data)) == 0;
 }
 
+namespace {
+
+// The mailbox's values in the order they are written and taken, and the field each carries.
+struct TPostfachWert {
+  const wchar_t* Name;
+  std::wstring TRegistrySettings::*Field;
+};
+constexpr TPostfachWert kPostfachWerte[] = {
+    {kValueParameters, &TRegistrySettings::Parameters},
+    {kValueSetFocus, &TRegistrySettings::SetFocus},
+    {kValueClose, &TRegistrySettings::Close},
+};
+
+constexpr DWORD kLockMilliseconds = 2000;
+constexpr DWORD kFollowMilliseconds = 1000;
+constexpr DWORD kFollowStep = 5;
+
 std::wstring MailboxLockName(const std::wstring& AKey) {
   std::wstring Name = L"DadomatPostfach:" + AKey;
   for (wchar_t& C : Name)
     if (C == L'\\') C = L'/';  // a backslash would name a namespace
   return Name;
 }
-
-namespace {
-
-constexpr DWORD kLockMilliseconds = 2000;
 
 // The mailbox's lock: a named mutex, held for the registry calls of one write or one take.
 // A holder that dies leaves it abandoned, which hands it on like a release.
@@ -83,13 +96,6 @@ private:
   bool FHeld = false;
 };
 
-}  // namespace
-
-namespace {
-
-constexpr DWORD kFollowMilliseconds = 1000;
-constexpr DWORD kFollowStep = 5;
-
 // Whether the value AName still holds AText in mailbox AKey. Under the lock a take deletes the
 // key only after reading it, so a missing key, a missing value and another text (another
 // writer's request of the same kind, which is one request with ours) all mean taken.
@@ -109,11 +115,6 @@ bool StillPending(const std::wstring& AKey, const wchar_t* AName, const std::wst
 }  // namespace
 
 bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& ASettings) {
-  const std::pair<const wchar_t*, const std::wstring*> Fields[] = {
-      {kValueParameters, &ASettings.Parameters},
-      {kValueSetFocus, &ASettings.SetFocus},
-      {kValueClose, &ASettings.Close},
-  };
   if (ASettings.Parameters.empty() && ASettings.SetFocus.empty() && ASettings.Close.empty()) return true;
   try {
     const TPostfachSperre Sperre(AKey);
@@ -121,8 +122,8 @@ bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& AS
     TRegistry Reg(KEY_ALL_ACCESS);
     Reg.RootKey = HKEY_CURRENT_USER;
     if (!Reg.OpenKey(AKey, true)) return false;
-    for (const auto& [Name, Text] : Fields) {
-      if (!Text->empty()) Reg.WriteString(Name, *Text);
+    for (const auto& [Name, Field] : kPostfachWerte) {
+      if (!(ASettings.*Field).empty()) Reg.WriteString(Name, ASettings.*Field);
     }
   } catch (...) {
     return false;
@@ -130,8 +131,9 @@ bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& AS
   // Followed until taken, so that the same writer's next request of this kind does not land on
   // this one while it is still pending, where the two would be taken as one.
   const ULONGLONG End = GetTickCount64() + kFollowMilliseconds;
-  for (const auto& [Name, Text] : Fields) {
-    while (!Text->empty() && StillPending(AKey, Name, *Text) && GetTickCount64() < End) Sleep(kFollowStep);
+  for (const auto& [Name, Field] : kPostfachWerte) {
+    const std::wstring& Text = ASettings.*Field;
+    while (!Text.empty() && StillPending(AKey, Name, Text) && GetTickCount64() < End) Sleep(kFollowStep);
   }
   return true;
 }
@@ -151,14 +153,9 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
     TRegistry Reg(KEY_ALL_ACCESS);
     Reg.RootKey = HKEY_CURRENT_USER;
     if (!Reg.OpenKey(AKey, false)) return false;
-    const std::pair<const wchar_t*, std::wstring*> Fields[] = {
-        {kValueParameters, &ASettings.Parameters},
-        {kValueSetFocus, &ASettings.SetFocus},
-        {kValueClose, &ASettings.Close},
-    };
-    for (const auto& [Name, Field] : Fields) {
+    for (const auto& [Name, Field] : kPostfachWerte) {
       if (!Reg.ValueExists(Name)) continue;
-      *Field = Reg.ReadString(Name);
+      ASettings.*Field = Reg.ReadString(Name);
       Reg.DeleteValue(Name);
       Found = true;
     }

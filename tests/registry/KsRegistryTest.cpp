@@ -1,5 +1,7 @@
 #include "registry/KsRegistry.h"
 
+#include "utils/PostfachHilfen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,16 +20,10 @@ std::wstring MailboxName() { return L"DadomatTestMailbox" + std::to_wstring(GetC
 // Holds the mailbox's lock for its life.
 class TLock {
 public:
-  explicit TLock(const std::wstring& AMailbox)
-      : FMutex(CreateMutexW(nullptr, FALSE, MailboxLockName(AMailbox).c_str())) {
-    WaitForSingleObject(FMutex.get(), INFINITE);
-  }
-  ~TLock() { ReleaseMutex(FMutex.get()); }
-  TLock(const TLock&) = delete;
-  TLock& operator=(const TLock&) = delete;
+  explicit TLock(const std::wstring& AMailbox) : FLock(AMailbox) { FLock.Hold(INFINITE); }
 
 private:
-  UniqueKernelHandle FMutex;
+  testhilfen::TPostfachSperre FLock;
 };
 
 class Mailbox : public ::testing::Test {
@@ -547,17 +543,14 @@ TEST_F(Mailbox, ThePlatformNotifiesTheMailboxKeysCreationAndItsValues) {
     GetExitCodeProcess(Process.get(), &Code);
     return Code == 0;
   };
-  const UniqueKernelHandle Changed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  UniqueHkey Root;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, Root.put()), ERROR_SUCCESS);
-  ASSERT_EQ(RegNotifyChangeKeyValue(Root.get(), FALSE, REG_NOTIFY_CHANGE_NAME, Changed.get(), TRUE),
-            ERROR_SUCCESS);
+  const testhilfen::THkcuUnterschluessel Created;
+  ASSERT_TRUE(Created.Armed());
   ASSERT_TRUE(Reg(L"add HKCU\\" + Name + L" /f"));
-  EXPECT_EQ(WaitForSingleObject(Changed.get(), 10000), WAIT_OBJECT_0) << "no notice of the key's creation";
+  EXPECT_TRUE(Created.Fired(10000)) << "no notice of the key's creation";
 
+  const UniqueKernelHandle Changed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   UniqueHkey Key;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, KEY_NOTIFY, Key.put()), ERROR_SUCCESS);
-  ResetEvent(Changed.get());
   ASSERT_EQ(RegNotifyChangeKeyValue(Key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, Changed.get(), TRUE),
             ERROR_SUCCESS);
   ASSERT_TRUE(Reg(L"add HKCU\\" + Name + L" /v ProgramSetFocus /d 1 /f"));
