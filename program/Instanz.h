@@ -28,9 +28,9 @@ TInstanzSperre InstanzSperreAnlegen();
 // What a second start does: hand over to the running copy, or, when that copy ended while this
 // start waited for it, go on as the first copy.
 enum class TZweiterStart {
-  Uebergeben,    // a request was written for the running copy's window
+  Uebergeben,      // the request for the running copy's window was written (or the write failed)
   NichtsGefunden,  // no window within the bound: nothing written
-  ErsteKopie,    // the running copy has ended and this thread now owns the guard's mutex
+  ErsteKopie,      // the running copy has ended, and this thread owns the guard's mutex now
 };
 
 // A second start's whole work: find the running copy and ask it to come to the front. A start

@@ -232,8 +232,8 @@ public:
     if (FParentArmed) Handles[Count++] = FParentChanged.get();
     if (FKeyArmed) Handles[Count++] = FKeyChanged.get();
     const bool Complete = (!FParent || FParentArmed) && (FKeyArmed || !FKeyMayExist);
-    const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE,
-                                                Complete ? kWatcherSafetyPollMilliseconds : kRetryMilliseconds);
+    const DWORD Timeout = Complete ? kWatcherSafetyPollMilliseconds : kRetryMilliseconds;
+    const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE, Timeout);
     if (Result <= WAIT_OBJECT_0 || Result >= WAIT_OBJECT_0 + Count) return;
     if (Handles[Result - WAIT_OBJECT_0] == FKeyChanged.get()) {
       FKeyArmed = false;
@@ -247,7 +247,8 @@ public:
     // A value written between the creation and the arming above fires nothing: hence the look.
     if (FKeyArmed && !HasValues()) {
       const HANDLE Settle[2] = {AStop, FKeyChanged.get()};
-      if (WaitForMultipleObjects(2, Settle, FALSE, kSettleMilliseconds) == WAIT_OBJECT_0 + 1) FKeyArmed = false;
+      const DWORD Settled = WaitForMultipleObjects(2, Settle, FALSE, kSettleMilliseconds);
+      if (Settled == WAIT_OBJECT_0 + 1) FKeyArmed = false;
     }
   }
 

@@ -34,7 +34,8 @@ const wchar_t* KlasseRegistriert() {
 // ends owning it, which abandons it.
 class FirstCopy {
 public:
-  explicit FirstCopy(int ATitleAfterMs, bool AReleases = false) : FTitleAfterMs(ATitleAfterMs), FReleases(AReleases) {
+  explicit FirstCopy(int ATitleAfterMs, bool AReleases = false)
+      : FTitleAfterMs(ATitleAfterMs), FReleases(AReleases) {
     FThread.reset(CreateThread(nullptr, 0, &FirstCopy::Run, this, 0, nullptr));
     while (!FOwning) Sleep(1);
   }
