@@ -54,7 +54,6 @@ LRESULT CALLBACK LayerSubclassProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPAR
 }
 
 const wchar_t* LayerWindowClass() {
-  static const wchar_t Name[] = L"DadomatFenster";
   static const ATOM Atom = [] {
     WNDCLASSEXW Class{};
     Class.cbSize = sizeof Class;
@@ -63,11 +62,11 @@ const wchar_t* LayerWindowClass() {
     Class.hInstance = GetModuleHandleW(nullptr);
     Class.hIcon = LoadIconW(Class.hInstance, MAKEINTRESOURCEW(1));
     Class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    Class.lpszClassName = Name;
+    Class.lpszClassName = kLayerWindowClass;
     return RegisterClassExW(&Class);
   }();
   (void)Atom;
-  return Name;
+  return kLayerWindowClass;
 }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {

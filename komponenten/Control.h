@@ -144,5 +144,6 @@ private:
   UniqueHbrush FBrush;
 };
 
-// The window class every layer window (forms) is created with.
+// The window class every layer window (forms) is created with; registered at its first use.
+inline constexpr wchar_t kLayerWindowClass[] = L"DadomatFenster";
 const wchar_t* LayerWindowClass();

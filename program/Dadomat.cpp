@@ -9,12 +9,10 @@ namespace {
 
 void ProgrammBlock() {
   // The guard goes first, before anything else in the block. A second start leaves its mutex
-  // handle to the end of the process.
+  // handle to the end of the process, unless the running copy ended while it waited: then it
+  // owns the mutex and is the first copy.
   const TInstanzSperre Sperre = InstanzSperreAnlegen();
-  if (Sperre.ZweiteKopie) {
-    AnLaufendeKopieUebergeben(Sperre.Mutex);
-    return;
-  }
+  if (Sperre.ZweiteKopie && AnLaufendeKopieUebergeben(Sperre.Mutex) != TZweiterStart::ErsteKopie) return;
   const TSperrRahmen MutexRahmen(Sperre.Mutex);
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);

@@ -1,7 +1,8 @@
 #pragma once
 // The instance guard: one running copy per logged-on user. A named mutex tells a first start
-// from a second one; a second start leaves a set-focus request in the mailbox and ends; the
-// first copy runs the mailbox watcher for as long as its message loop runs.
+// from a second one; a second start leaves a set-focus request in the mailbox and ends, unless
+// the running copy ended while it waited; the first copy runs the mailbox watcher for as long as
+// its message loop runs.
 #include <windows.h>
 
 #include <memory>
@@ -11,12 +12,10 @@
 
 class TWatchRegistrySettings;
 
-// The main window's title, also the mutex name and what a second start looks for.
+// The main window's title, also the mutex name and what a second start looks for among the
+// windows of the program's own class.
 inline constexpr wchar_t kProgrammTitel[] = L"Dadomat V1.01";
 inline constexpr wchar_t kPostfach[] = L"Dadomat";
-
-// The watcher of this process while it runs; null before and after.
-extern TWatchRegistrySettings* WatchRegistrySettings;
 
 // The guard's mutex handle (null when it could not be created) and whether another copy
 // already held it. A failed creation counts as a first start.
@@ -26,19 +25,36 @@ struct TInstanzSperre {
 };
 TInstanzSperre InstanzSperreAnlegen();
 
+// What a second start does: hand over to the running copy, or, when that copy ended while this
+// start waited for it, go on as the first copy.
+enum class TZweiterStart {
+  Uebergeben,      // the request for the running copy's window was written (or the write failed)
+  NichtsGefunden,  // no window within the bound: nothing written
+  ErsteKopie,      // the running copy has ended, and this thread owns the guard's mutex now
+};
+
 // A second start's whole work: find the running copy and ask it to come to the front. A start
 // in the short time before the running copy's main window is up waits for it, as long as
 // that copy still holds AMutex and at most kAufLaufendeKopieWarten; a request written earlier
 // would be dropped as stale by the running copy's watcher.
-void AnLaufendeKopieUebergeben(HANDLE AMutex);
+TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex);
 inline constexpr DWORD kAufLaufendeKopieWarten = 5000;
 
-// The same for any title and mailbox: the visible window whose title ends with ATitel, or the
-// window found when AMilliseconds have passed, or null once AMutex is no longer held by another
-// thread. True when a request was written.
-HWND LaufendeKopieAbwarten(HANDLE AMutex, const std::wstring& ATitel, DWORD AMilliseconds);
-bool AnKopieUebergeben(HANDLE AMutex, const std::wstring& ATitel, const std::wstring& APostfach,
-                       DWORD AMilliseconds);
+// What the wait found: the visible window of class AKlasse whose title ends with ATitel, or such
+// a window found when AMilliseconds have passed; or, with Beendet, that AMutex came free
+// (released or abandoned by the thread that held it), which makes the calling thread its owner.
+// Windows of other classes are not looked at, whatever their titles: the running copy's main
+// window is of the program's own class.
+struct TLaufendeKopie {
+  HWND Fenster = nullptr;
+  bool Beendet = false;
+};
+TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
+                                     DWORD AMilliseconds);
+
+// The same for any class, title and mailbox.
+TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
+                                const std::wstring& APostfach, DWORD AMilliseconds);
 
 // Takes the guard's mutex over and closes it when the first copy's block is left, also by an
 // exception.

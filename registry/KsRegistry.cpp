@@ -50,16 +50,29 @@ bool SendParameters(HWND AWnd, const std::wstring& AText) {
   return SendMessageW(AWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&Data)) == 0;
 }
 
+namespace {
+
+// The mailbox's values in the order they are written and taken, and the field each carries.
+struct TPostfachWert {
+  const wchar_t* Name;
+  std::wstring TRegistrySettings::*Field;
+};
+constexpr TPostfachWert kPostfachWerte[] = {
+    {kValueParameters, &TRegistrySettings::Parameters},
+    {kValueSetFocus, &TRegistrySettings::SetFocus},
+    {kValueClose, &TRegistrySettings::Close},
+};
+
+constexpr DWORD kLockMilliseconds = 2000;
+constexpr DWORD kFollowMilliseconds = 1000;
+constexpr DWORD kFollowStep = 5;
+
 std::wstring MailboxLockName(const std::wstring& AKey) {
   std::wstring Name = L"DadomatPostfach:" + AKey;
   for (wchar_t& C : Name)
     if (C == L'\\') C = L'/';  // a backslash would name a namespace
   return Name;
 }
-
-namespace {
-
-constexpr DWORD kLockMilliseconds = 2000;
 
 // The mailbox's lock: a named mutex, held for the registry calls of one write or one take.
 // A holder that dies leaves it abandoned, which hands it on like a release.
@@ -83,13 +96,6 @@ private:
   bool FHeld = false;
 };
 
-}  // namespace
-
-namespace {
-
-constexpr DWORD kFollowMilliseconds = 1000;
-constexpr DWORD kFollowStep = 5;
-
 // Whether the value AName still holds AText in mailbox AKey. Under the lock a take deletes the
 // key only after reading it, so a missing key, a missing value and another text (another
 // writer's request of the same kind, which is one request with ours) all mean taken.
@@ -109,11 +115,6 @@ bool StillPending(const std::wstring& AKey, const wchar_t* AName, const std::wst
 }  // namespace
 
 bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& ASettings) {
-  const std::pair<const wchar_t*, const std::wstring*> Fields[] = {
-      {kValueParameters, &ASettings.Parameters},
-      {kValueSetFocus, &ASettings.SetFocus},
-      {kValueClose, &ASettings.Close},
-  };
   if (ASettings.Parameters.empty() && ASettings.SetFocus.empty() && ASettings.Close.empty()) return true;
   try {
     const TPostfachSperre Sperre(AKey);
@@ -121,8 +122,8 @@ bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& AS
     TRegistry Reg(KEY_ALL_ACCESS);
     Reg.RootKey = HKEY_CURRENT_USER;
     if (!Reg.OpenKey(AKey, true)) return false;
-    for (const auto& [Name, Text] : Fields) {
-      if (!Text->empty()) Reg.WriteString(Name, *Text);
+    for (const auto& [Name, Field] : kPostfachWerte) {
+      if (!(ASettings.*Field).empty()) Reg.WriteString(Name, ASettings.*Field);
     }
   } catch (...) {
     return false;
@@ -130,8 +131,9 @@ bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& AS
   // Followed until taken, so that the same writer's next request of this kind does not land on
   // this one while it is still pending, where the two would be taken as one.
   const ULONGLONG End = GetTickCount64() + kFollowMilliseconds;
-  for (const auto& [Name, Text] : Fields) {
-    while (!Text->empty() && StillPending(AKey, Name, *Text) && GetTickCount64() < End) Sleep(kFollowStep);
+  for (const auto& [Name, Field] : kPostfachWerte) {
+    const std::wstring& Text = ASettings.*Field;
+    while (!Text.empty() && StillPending(AKey, Name, Text) && GetTickCount64() < End) Sleep(kFollowStep);
   }
   return true;
 }
@@ -151,14 +153,9 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
     TRegistry Reg(KEY_ALL_ACCESS);
     Reg.RootKey = HKEY_CURRENT_USER;
     if (!Reg.OpenKey(AKey, false)) return false;
-    const std::pair<const wchar_t*, std::wstring*> Fields[] = {
-        {kValueParameters, &ASettings.Parameters},
-        {kValueSetFocus, &ASettings.SetFocus},
-        {kValueClose, &ASettings.Close},
-    };
-    for (const auto& [Name, Field] : Fields) {
+    for (const auto& [Name, Field] : kPostfachWerte) {
       if (!Reg.ValueExists(Name)) continue;
-      *Field = Reg.ReadString(Name);
+      ASettings.*Field = Reg.ReadString(Name);
       Reg.DeleteValue(Name);
       Found = true;
     }
@@ -174,8 +171,8 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
 
 namespace {
 
-// The safety net under the notifications: a look into the mailbox at least this often.
-constexpr DWORD kSafetyPollMilliseconds = 1000;
+// While a notification could not be registered, the watcher looks this often, and tries again.
+constexpr DWORD kRetryMilliseconds = 100;
 // A writer without the lock creates the key and then writes its value; a take woken by the
 // creation and quicker than the write would find the key empty and delete it under the value.
 // So a take woken by the key's creation waits for the first value, at most this long.
@@ -183,9 +180,11 @@ constexpr DWORD kSettleMilliseconds = 10;
 
 // Change notifications for one mailbox: on the key that holds it (a subkey created or deleted
 // there, so the mailbox's creation) and on the mailbox key itself while it exists (its values).
-// A notification fires once; Arm registers again what has fired and must come before a take, so
-// that a change made after the take's look wakes the next wait. After a wait that ended by the
-// safety poll's time nothing has fired, and nothing needs arming.
+// A notification fires once; Arm registers again what has fired, and what could not be
+// registered before, and must come before a take, so that a change made after the take's look
+// wakes the next wait. With everything registered an idle wait sleeps for the safety poll;
+// while something is not, it ends after kRetryMilliseconds, so that the next arming tries again
+// soon and the mailbox is looked at meanwhile.
 class TPostfachWache {
 public:
   explicit TPostfachWache(const std::wstring& AKey) : FKeyName(AKey) {
@@ -196,52 +195,60 @@ public:
                       &Key) == ERROR_SUCCESS) {
       FParent.reset(Key);
     }
-    FParentChanged.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
-    FKeyChanged.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
+    FParentChanged.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    FKeyChanged.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   }
 
+  // Costs nothing when everything is registered: an idle poll makes no registry call here.
   void Arm() {
-    const bool ParentFired = FParent && Fired(FParentChanged);
-    if (ParentFired) {
+    if (FParent && FParentChanged && !FParentArmed) {
       ResetEvent(FParentChanged.get());
-      if (RegNotifyChangeKeyValue(FParent.get(), FALSE, REG_NOTIFY_CHANGE_NAME, FParentChanged.get(),
-                                  TRUE) != ERROR_SUCCESS) {
-        FParent.reset();  // the safety poll alone from now on
-      }
+      FParentArmed = RegNotifyChangeKeyValue(FParent.get(), FALSE, REG_NOTIFY_CHANGE_NAME,
+                                             FParentChanged.get(), TRUE) == ERROR_SUCCESS;
     }
-    // The mailbox key comes and goes, which the parent's notification tells; a handle of a
-    // deleted key would never fire again.
-    if (!FKeyChanged || (!ParentFired && !Fired(FKeyChanged))) return;
+    if (!FKeyChanged || FKeyArmed || !FKeyMayExist) return;
+    // The mailbox key comes and goes; a handle of a deleted key would never fire again.
     FKey.reset();
     ResetEvent(FKeyChanged.get());
     HKEY Key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, FKeyName.c_str(), 0, KEY_NOTIFY | KEY_QUERY_VALUE, &Key) !=
-        ERROR_SUCCESS) {
+    const LSTATUS Open =
+        RegOpenKeyExW(HKEY_CURRENT_USER, FKeyName.c_str(), 0, KEY_NOTIFY | KEY_QUERY_VALUE, &Key);
+    if (Open != ERROR_SUCCESS) {
+      // Missing, the idle state: its creation is the parent's notification to tell.
+      if (Open == ERROR_FILE_NOT_FOUND && FParentArmed) FKeyMayExist = false;
       return;
     }
     FKey.reset(Key);
-    if (RegNotifyChangeKeyValue(Key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, FKeyChanged.get(), TRUE) !=
-        ERROR_SUCCESS) {
-      FKey.reset();
-      SetEvent(FKeyChanged.get());  // try again at the next arming
-    }
+    FKeyArmed = RegNotifyChangeKeyValue(Key, FALSE, REG_NOTIFY_CHANGE_LAST_SET, FKeyChanged.get(),
+                                        TRUE) == ERROR_SUCCESS;
+    if (!FKeyArmed) FKey.reset();
   }
 
-  // Until a change, AStop, or the safety poll's time; a change that created the mailbox key
-  // also until its first value is there (or kSettleMilliseconds). Arms what fired.
+  // Until a change, AStop, or the poll's time; a change that created the mailbox key also until
+  // its first value is there (or kSettleMilliseconds).
   void Wait(HANDLE AStop) {
     HANDLE Handles[3] = {AStop};
     DWORD Count = 1;
-    if (FParent) Handles[Count++] = FParentChanged.get();
-    if (FKey) Handles[Count++] = FKeyChanged.get();
-    const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE, kSafetyPollMilliseconds);
+    if (FParentArmed) Handles[Count++] = FParentChanged.get();
+    if (FKeyArmed) Handles[Count++] = FKeyChanged.get();
+    const bool Complete = (!FParent || FParentArmed) && (FKeyArmed || !FKeyMayExist);
+    const DWORD Timeout = Complete ? kWatcherSafetyPollMilliseconds : kRetryMilliseconds;
+    const DWORD Result = WaitForMultipleObjects(Count, Handles, FALSE, Timeout);
     if (Result <= WAIT_OBJECT_0 || Result >= WAIT_OBJECT_0 + Count) return;
-    const bool ParentFired = Handles[Result - WAIT_OBJECT_0] == FParentChanged.get();
+    if (Handles[Result - WAIT_OBJECT_0] == FKeyChanged.get()) {
+      FKeyArmed = false;
+      return;
+    }
+    // The mailbox key came or went.
+    FParentArmed = false;
+    FKeyArmed = false;
+    FKeyMayExist = true;
     Arm();
     // A value written between the creation and the arming above fires nothing: hence the look.
-    if (ParentFired && FKey && !HasValues()) {
+    if (FKeyArmed && !HasValues()) {
       const HANDLE Settle[2] = {AStop, FKeyChanged.get()};
-      if (WaitForMultipleObjects(2, Settle, FALSE, kSettleMilliseconds) == WAIT_OBJECT_0 + 1) Arm();
+      const DWORD Settled = WaitForMultipleObjects(2, Settle, FALSE, kSettleMilliseconds);
+      if (Settled == WAIT_OBJECT_0 + 1) FKeyArmed = false;
     }
   }
 
@@ -253,15 +260,15 @@ private:
            Values > 0;
   }
 
-  static bool Fired(const UniqueKernelHandle& AEvent) {
-    return AEvent && WaitForSingleObject(AEvent.get(), 0) == WAIT_OBJECT_0;
-  }
-
   const std::wstring FKeyName;
   UniqueHkey FParent;
   UniqueHkey FKey;
   UniqueKernelHandle FParentChanged;
   UniqueKernelHandle FKeyChanged;
+  bool FParentArmed = false;
+  bool FKeyArmed = false;
+  // False only while the key is known to be missing and the parent's notification is armed.
+  bool FKeyMayExist = true;
 };
 
 }  // namespace
@@ -284,9 +291,9 @@ std::unique_ptr<TWatchRegistrySettings> TWatchRegistrySettings::Create(HWND AApp
 void TWatchRegistrySettings::Execute() {
   TPostfachWache Wache(FAppName);
   TRegistrySettings R;
-  // Armed before each look: what is written after it wakes the next wait.
-  Wache.Arm();
   for (;;) {
+    // Armed before each look: what is written after it wakes the next wait.
+    Wache.Arm();
     if (TakeRegistrySettings(FAppName, R)) {
       if (!R.Parameters.empty()) {
         SendParameters(FAppHandle, R.Parameters);

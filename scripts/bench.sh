@@ -16,4 +16,4 @@ scripts/wine64 build/win64/bench/bench_speichern.exe
 scripts/wine64 build/win64/bench/bench_start.exe
 scripts/wine64 build/win64/bench/bench_uebergabe.exe "$exe" 30
 scripts/wine64 build/win64/bench/bench_postfach_stress.exe
-scripts/idle-wakeups.sh "$exe" 20
+scripts/idle-wakeups.sh "$exe" 20 3

@@ -109,4 +109,16 @@ HWND FindWindowByTitleEnd(const std::wstring& AText) {
   return nullptr;
 }
 
+HWND FindWindowByTitleEnd(const std::wstring& AText, const wchar_t* AClass) {
+  if (AText.empty()) return nullptr;
+  wchar_t Title[261];
+  // FindWindowExW goes through the top-level windows of the class in Z order.
+  for (HWND Wnd = FindWindowExW(nullptr, nullptr, AClass, nullptr); Wnd;
+       Wnd = FindWindowExW(nullptr, Wnd, AClass, nullptr)) {
+    if (GetWindowTextW(Wnd, Title, 261) <= 0) continue;
+    if (TitleEndsWithFirstOccurrence(Title, AText)) return Wnd;
+  }
+  return nullptr;
+}
+
 }  // namespace utils

@@ -33,5 +33,7 @@ bool BringWindowToForeground(HWND AWnd);
 // The first top-level window in Z order whose title (its first 260 characters) ends with the
 // first occurrence of AText; null when there is none. Visibility and owner are not looked at.
 HWND FindWindowByTitleEnd(const std::wstring& AText);
+// The same among the top-level windows of the window class AClass only.
+HWND FindWindowByTitleEnd(const std::wstring& AText, const wchar_t* AClass);
 
 }  // namespace utils

@@ -4,6 +4,7 @@
 
 #include "e2e/Treiber.h"
 #include "komponenten/Handles.h"
+#include "utils/PostfachHilfen.h"
 
 namespace {
 
@@ -18,6 +19,11 @@ bool WriteCloseRequest() {
 bool MailboxExists() {
   UniqueHkey Key;
   return RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
+}
+
+bool GuardExists() {
+  const UniqueKernelHandle Guard(OpenMutexW(SYNCHRONIZE, FALSE, Titel));
+  return Guard.get() != nullptr;
 }
 
 int TitledWindows() {
@@ -93,39 +99,48 @@ TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
   EXPECT_FALSE(MailboxExists()) << "the emptied mailbox key outlived the program";
 }
 
-// Two starts at once, the second while the first copy holds the mutex but has no titled,
-// visible window yet: the second start waits for the window instead of ending with nothing
-// written, writes its request only then (a request written before the running copy's watcher
-// has run would be dropped as stale), and the running copy takes it. Nothing hangs, and there
-// is one main window throughout. Which of the two reaches the mutex first is the system's
-// choice, not the order of the two calls (under Wine the later process won 7 and 14 times in
-// two series of 40), so the start that ends is the second one, whichever it is.
-TEST_F(Instanz, ASecondStartBeforeTheWindowIsUpWaitsForItAndItsRequestIsTaken) {
-  const UniqueKernelHandle Created(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  UniqueHkey Root;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, Root.put()), ERROR_SUCCESS);
-  ASSERT_EQ(RegNotifyChangeKeyValue(Root.get(), FALSE, REG_NOTIFY_CHANGE_NAME, Created.get(), TRUE),
+// A second start while the first copy holds the guard but has no visible window yet waits for
+// that window, writes its request only then (a request written before the running copy's watcher
+// has dropped the stale ones would be dropped with them), and the running copy answers it by
+// coming to the front. The test holds the mailbox's lock to put the steps in order: with a stale
+// request pending, the first copy's start-up stops at the take that drops it, before its window
+// is shown, while the second start is made; the lock then goes to that take and comes back to
+// the test before the second start can write; the test gives it up once a window of its own is
+// in front, which only the answered request takes from it.
+TEST_F(Instanz, ASecondStartBeforeTheWindowIsUpWaitsForItAndItsRequestIsAnswered) {
+  const wchar_t Stale[] = L"alt";
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Dadomat", L"ProgramParameters", REG_SZ, Stale, sizeof(Stale)),
             ERROR_SUCCESS);
-
-  Process Starts[2];
-  ASSERT_TRUE(Starts[0].Start(StartOptions{}));
-  ASSERT_TRUE(Starts[1].Start(StartOptions{}));
-  EXPECT_EQ(TitledWindows(), 0) << "too late: the running copy's window was already up";
-  ASSERT_TRUE(WaitUntil([&] { return !Starts[0].Running() || !Starts[1].Running(); }, 20s))
-      << "neither start ended";
-  const int Second = Starts[0].Running() ? 1 : 0;
-  Process& Ended = Starts[Second];
-  Process& First = Starts[1 - Second];
-  EXPECT_EQ(Ended.WaitForExit(), std::optional<DWORD>(0));
-  ASSERT_TRUE(First.Running()) << "both starts ended";
-  // Ended only once the running copy's window was there to answer it.
-  EXPECT_EQ(TitledWindows(), 1);
-  EXPECT_EQ(WaitForSingleObject(Created.get(), 0), WAIT_OBJECT_0) << "the second start wrote nothing";
-  EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s)) << "the request was never taken";
+  testhilfen::TPostfachSperre Lock(L"Dadomat");
+  ASSERT_TRUE(Lock.Hold());
+  Process First;
+  ASSERT_TRUE(First.Start(StartOptions{}));
+  ASSERT_TRUE(WaitUntil([] { return GuardExists(); }, 15s)) << "the first copy made no guard";
+  Process Second;
+  ASSERT_TRUE(Second.Start(StartOptions{}));
+  EXPECT_TRUE(HoldsFor([&] { return TitledWindows() == 0 && Second.Running(); }, 300ms))
+      << "the first copy's window came up, or the second start ended, before the stale request was dropped";
+  // Handed to the take that waits for it, and back; again while that take has not come to wait.
+  ASSERT_TRUE(WaitUntil([&] {
+    Lock.Release();
+    return Lock.Hold() && !MailboxExists();
+  })) << "the stale request was never dropped";
+  const testhilfen::THkcuUnterschluessel Created;
+  ASSERT_TRUE(Created.Armed());
   const HWND Main = First.WaitForWindow();
   ASSERT_NE(Main, nullptr);
-  EXPECT_TRUE(HoldsFor([] { return TitledWindows() == 1; })) << "a second main window";
-  EXPECT_TRUE(First.Running());
+  Decoy Other;
+  ASSERT_TRUE(BringToFront(Other.Wnd));
+  EXPECT_TRUE(HoldsFor([&] { return GetForegroundWindow() == Other.Wnd; }, 200ms));
+  ASSERT_TRUE(Second.Running()) << "the second start ended before it could write";
+  Lock.Release();
+
+  EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_TRUE(Created.Fired()) << "the second start wrote nothing";
+  EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s)) << "the request was never taken";
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Main; }, 5s)) << "the request was not answered";
+  EXPECT_TRUE(HoldsFor([&] { return GetForegroundWindow() == Main; })) << "the running copy did not stay in front";
+  EXPECT_TRUE(HoldsFor([&] { return TitledWindows() == 1 && First.Running(); })) << "a second main window";
 }
 
 TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
@@ -141,6 +156,33 @@ TEST_F(Instanz, AfterTheFirstCopyEndedTheNextStartIsAFirstCopy) {
   ASSERT_TRUE(Next.Start(StartOptions{}));
   EXPECT_NE(Next.WaitForWindow(), nullptr);
   EXPECT_TRUE(HoldsFor([&] { return Next.Running(); })) << "the next start ended as if a copy still ran";
+}
+
+// A start while the running copy closes: the guard it finds is still the old copy's, and comes
+// free when that copy has ended. The test holds a handle to the guard, so that it outlives the
+// old copy however the two starts interleave (a start in a real overlap holds it itself). The
+// start must then run as the first copy: its own window, the only one, and a further start
+// hands over to it, which shows that it holds the guard.
+TEST_F(Instanz, AStartWhileTheRunningCopyClosesBecomesTheFirstCopy) {
+  Process Old;
+  ASSERT_TRUE(Old.Start(StartOptions{}));
+  const HWND OldMain = Old.WaitForWindow();
+  ASSERT_NE(OldMain, nullptr);
+  const UniqueKernelHandle Guard(OpenMutexW(SYNCHRONIZE, FALSE, Titel));
+  ASSERT_NE(Guard.get(), nullptr);
+  PostMessageW(OldMain, WM_CLOSE, 0, 0);
+  Process New;
+  ASSERT_TRUE(New.Start(StartOptions{}));
+  ASSERT_EQ(Old.WaitForExit(), std::optional<DWORD>(0));
+  const HWND Main = New.WaitForWindow();
+  ASSERT_NE(Main, nullptr) << "the start during the close ended without a window";
+  EXPECT_TRUE(HoldsFor([&] { return New.Running() && TitledWindows() == 1; }));
+
+  Process Further;
+  ASSERT_TRUE(Further.Start(StartOptions{}));
+  EXPECT_EQ(Further.WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_TRUE(HoldsFor([&] { return New.Running() && TitledWindows() == 1; }))
+      << "the further start did not hand over to the new first copy";
 }
 
 TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {

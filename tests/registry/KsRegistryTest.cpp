@@ -1,5 +1,7 @@
 #include "registry/KsRegistry.h"
 
+#include "utils/PostfachHilfen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,16 +20,10 @@ std::wstring MailboxName() { return L"DadomatTestMailbox" + std::to_wstring(GetC
 // Holds the mailbox's lock for its life.
 class TLock {
 public:
-  explicit TLock(const std::wstring& AMailbox)
-      : FMutex(CreateMutexW(nullptr, FALSE, MailboxLockName(AMailbox).c_str())) {
-    WaitForSingleObject(FMutex.get(), INFINITE);
-  }
-  ~TLock() { ReleaseMutex(FMutex.get()); }
-  TLock(const TLock&) = delete;
-  TLock& operator=(const TLock&) = delete;
+  explicit TLock(const std::wstring& AMailbox) : FLock(AMailbox) { FLock.Hold(INFINITE); }
 
 private:
-  UniqueKernelHandle FMutex;
+  testhilfen::TPostfachSperre FLock;
 };
 
 class Mailbox : public ::testing::Test {
@@ -470,10 +466,44 @@ TEST_F(Receiver, AWrittenRequestArrivesOnce) {
   EXPECT_FALSE(KeyExists());
 }
 
+// The notifications fire once and must be registered again after every wake; a watcher that
+// never re-arms still answers, through its safety poll, within seconds. So: requests written one
+// after the other, each as soon as the last was answered, right after a wake where a missing
+// re-arm shows, and the median time from the write to the message well below the poll. Both
+// notifications: the mailbox key's creation (by the write) and a value set in a key that a
+// foreign value keeps. A bound that tells the two ways of answering apart, not a speed figure:
+// the notifications answer within milliseconds, the poll only after seconds.
+TEST_F(Receiver, RequestsAreAnsweredByTheNotificationsNotByThePoll) {
+  constexpr int Requests = 20;
+  constexpr double BoundMs = kWatcherSafetyPollMilliseconds / 3.0;
+  for (const bool KeyStays : {false, true}) {
+    SCOPED_TRACE(KeyStays ? "value set in the existing key" : "key created by the write");
+    RegDeleteTreeW(HKEY_CURRENT_USER, Name.c_str());
+    StartWatcherPastItsFirstTake();
+    if (KeyStays) Put(L"Andere", L"bleibt");
+    std::vector<double> Latencies;
+    for (int n = 0; n < Requests; ++n) {
+      gReceived.clear();
+      const auto Begin = std::chrono::steady_clock::now();
+      Put(kValueSetFocus, L"1");
+      ASSERT_TRUE(PumpUntil([&] { return !gReceived.empty(); }, 3 * kWatcherSafetyPollMilliseconds))
+          << "request " << n << " never answered";
+      Latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Begin).count());
+    }
+    StopWatcher();
+    std::sort(Latencies.begin(), Latencies.end());
+    const double Median = Latencies[Latencies.size() / 2];
+    std::printf("%s: request to message, median %.1f ms, max %.1f ms over %d requests\n",
+                KeyStays ? "existing key" : "created key", Median, Latencies.back(), Requests);
+    EXPECT_LT(Median, BoundMs) << "answered by the safety poll: the notifications were not registered again";
+  }
+}
+
 // The watcher sleeps on its terminate event, not on a timer: a stop at any point of its wait
-// ends it long before its one-second safety poll would come round. Half a second leaves room
+// ends it long before its safety poll (seconds) would come round. Half a second leaves room
 // for a loaded machine and still fails when the event is not waited on (a stop would then
-// take up to a second, and ten stops at spread points would not all stay under the bound).
+// take up to the poll's time, and ten stops at spread points would not all stay under the
+// bound).
 TEST_F(Receiver, TerminateWhileSleepingEndsTheWatcherQuickly) {
   constexpr double BoundMs = 500;
   StartWatcher();
@@ -513,17 +543,14 @@ TEST_F(Mailbox, ThePlatformNotifiesTheMailboxKeysCreationAndItsValues) {
     GetExitCodeProcess(Process.get(), &Code);
     return Code == 0;
   };
-  const UniqueKernelHandle Changed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  UniqueHkey Root;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, Root.put()), ERROR_SUCCESS);
-  ASSERT_EQ(RegNotifyChangeKeyValue(Root.get(), FALSE, REG_NOTIFY_CHANGE_NAME, Changed.get(), TRUE),
-            ERROR_SUCCESS);
+  const testhilfen::THkcuUnterschluessel Created;
+  ASSERT_TRUE(Created.Armed());
   ASSERT_TRUE(Reg(L"add HKCU\\" + Name + L" /f"));
-  EXPECT_EQ(WaitForSingleObject(Changed.get(), 10000), WAIT_OBJECT_0) << "no notice of the key's creation";
+  EXPECT_TRUE(Created.Fired(10000)) << "no notice of the key's creation";
 
+  const UniqueKernelHandle Changed(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   UniqueHkey Key;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, Name.c_str(), 0, KEY_NOTIFY, Key.put()), ERROR_SUCCESS);
-  ResetEvent(Changed.get());
   ASSERT_EQ(RegNotifyChangeKeyValue(Key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, Changed.get(), TRUE),
             ERROR_SUCCESS);
   ASSERT_TRUE(Reg(L"add HKCU\\" + Name + L" /v ProgramSetFocus /d 1 /f"));

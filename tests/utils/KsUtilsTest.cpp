@@ -191,6 +191,23 @@ TEST(FindWindowByTitleEnd, TheUppermostMatchWins) {
   DestroyWindow(B);
 }
 
+// With a class, windows of other classes do not count, not even the uppermost match.
+TEST(FindWindowByTitleEnd, OnlyTheGivenClass) {
+  const std::wstring T = UniqueText();
+  const HWND Own = MakeWindow(L"A " + T);
+  const HWND Other = CreateWindowExW(0, L"STATIC", (L"B " + T).c_str(), WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                     nullptr, nullptr, nullptr);
+  ASSERT_TRUE(Own && Other);
+  SetWindowPos(Other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(utils::FindWindowByTitleEnd(T), Other);
+  EXPECT_EQ(utils::FindWindowByTitleEnd(T, kClass), Own);
+  EXPECT_EQ(utils::FindWindowByTitleEnd(T, L"STATIC"), Other);
+  EXPECT_EQ(utils::FindWindowByTitleEnd(L"", kClass), nullptr);
+  DestroyWindow(Own);
+  EXPECT_EQ(utils::FindWindowByTitleEnd(T, kClass), nullptr);
+  DestroyWindow(Other);
+}
+
 // Pumps this thread's messages until ACondition holds or AMilliseconds pass.
 template <class F>
 bool PumpUntil(F ACondition, DWORD AMilliseconds) {

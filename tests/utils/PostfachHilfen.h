@@ -1,0 +1,60 @@
+#pragma once
+// What the mailbox tests share: a notice of subkeys created or deleted directly under
+// HKEY_CURRENT_USER (where a mailbox key comes and goes), and the mailbox's lock held from
+// outside, as any writer of the mailbox may hold it.
+#include <windows.h>
+
+#include <string>
+
+#include "komponenten/Handles.h"
+
+namespace testhilfen {
+
+// Registered at construction; fires once, at the first subkey created or deleted after it.
+class THkcuUnterschluessel {
+public:
+  THkcuUnterschluessel() : FChanged(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    if (FChanged && RegOpenKeyExW(HKEY_CURRENT_USER, nullptr, 0, KEY_NOTIFY, FRoot.put()) == ERROR_SUCCESS) {
+      FArmed = RegNotifyChangeKeyValue(FRoot.get(), FALSE, REG_NOTIFY_CHANGE_NAME, FChanged.get(), TRUE) ==
+               ERROR_SUCCESS;
+    }
+  }
+  bool Armed() const { return FArmed; }
+  // Whether it has fired, waiting up to AMilliseconds for it.
+  bool Fired(DWORD AMilliseconds = 0) const {
+    return WaitForSingleObject(FChanged.get(), AMilliseconds) == WAIT_OBJECT_0;
+  }
+
+private:
+  UniqueKernelHandle FChanged;
+  UniqueHkey FRoot;
+  bool FArmed = false;
+};
+
+// The lock of mailbox AMailbox: the named mutex "DadomatPostfach:" and the mailbox's name, which
+// every writer and the watcher's take hold for their few registry calls. Holding it holds them
+// back (for at most the two seconds they wait before they give up). Released at the end if held.
+class TPostfachSperre {
+public:
+  explicit TPostfachSperre(const std::wstring& AMailbox)
+      : FMutex(CreateMutexW(nullptr, FALSE, (L"DadomatPostfach:" + AMailbox).c_str())) {}
+  ~TPostfachSperre() { Release(); }
+  TPostfachSperre(const TPostfachSperre&) = delete;
+  TPostfachSperre& operator=(const TPostfachSperre&) = delete;
+
+  bool Hold(DWORD AMilliseconds = 10000) {
+    const DWORD Result = WaitForSingleObject(FMutex.get(), AMilliseconds);
+    FHeld = Result == WAIT_OBJECT_0 || Result == WAIT_ABANDONED;
+    return FHeld;
+  }
+  void Release() {
+    if (FHeld) ReleaseMutex(FMutex.get());
+    FHeld = false;
+  }
+
+private:
+  UniqueKernelHandle FMutex;
+  bool FHeld = false;
+};
+
+}  // namespace testhilfen
