@@ -23,20 +23,35 @@ TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   FColor = clWindow;
   FWidth = 185;
   FHeight = 89;
-  // Multi-line without horizontal scrolling wraps at the window's width; no scroll bars.
-  CreateHandle({RichEditClass(), WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL});
-  SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);
-  SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+  CreateHandle(CreateParams());
+  SetUpWindow();
 }
 
-void TRichEdit::SetReadOnly(bool AValue) { SendMessageW(Handle(), EM_SETREADONLY, AValue, 0); }
+TCreateParams TRichEdit::CreateParams() const {
+  // Multi-line without horizontal scrolling wraps at the window's width; no scroll bars.
+  return {RichEditClass(), WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL};
+}
+
+void TRichEdit::SetUpWindow() {
+  SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);
+  SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+  if (FReadOnly) SendMessageW(Handle(), EM_SETREADONLY, TRUE, 0);
+  if (FMaxLength != 32767) SendMessageW(Handle(), EM_EXLIMITTEXT, 0, static_cast<LPARAM>(FMaxLength));
+  if (FColorSet) SendMessageW(Handle(), EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(FColor)));
+  if (FTextColorSet) ApplyTextColor();
+}
+
+void TRichEdit::SetReadOnly(bool AValue) {
+  FReadOnly = AValue;
+  SendMessageW(Handle(), EM_SETREADONLY, AValue, 0);
+}
 
 void TRichEdit::SetMaxLength(std::size_t ACharacters) {
   FMaxLength = ACharacters;
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, static_cast<LPARAM>(ACharacters));
 }
 
-void TRichEdit::Clear() { SetWindowTextW(Handle(), L""); }
+void TRichEdit::Clear() { RecreateHandle(CreateParams(), [this] { SetUpWindow(); }); }
 
 std::size_t TRichEdit::TextLength() const {
   GETTEXTLENGTHEX Query{GTL_NUMCHARS, 1200};  // 1200: UTF-16
@@ -104,11 +119,17 @@ bool TRichEdit::ReflectNotify(NMHDR* AHeader, LRESULT& AResult) {
 
 void TRichEdit::ColorChanged() {
   TWinControl::ColorChanged();
+  FColorSet = true;
   SendMessageW(Handle(), EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(ColorToRGB(FColor)));
 }
 
 void TRichEdit::FontChanged(TObject* ASender) {
   TWinControl::FontChanged(ASender);
+  FTextColorSet = true;
+  ApplyTextColor();
+}
+
+void TRichEdit::ApplyTextColor() {
   // WM_SETFONT leaves the text colour alone; the character format carries it.
   CHARFORMAT2W Format{};
   Format.cbSize = sizeof Format;

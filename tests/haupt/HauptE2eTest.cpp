@@ -36,6 +36,8 @@ protected:
   }
 
   std::vector<std::wstring> Lines() const { return ResultLines(Main); }
+  // Datei, Neu puts a new result area in place of the old one, so it is looked up each time.
+  HWND Area() const { return ResultArea(Main); }
   bool WaitForLines(std::size_t ACount) const {
     return WaitUntil([&] { return Lines().size() == ACount; });
   }
@@ -82,7 +84,7 @@ TEST_F(Hauptfenster, StartShowsTitleStatusTextHeaderAndCaretAtZero) {
   if (!Text.empty() && Text[0] == L'\t') Text.erase(0, 1);
   EXPECT_EQ(Text, L"Taste 1-5 würfelt mit 1-5 Würfel; Leertaste/Eingabe würfelt nochmals");
   EXPECT_EQ(Lines(), std::vector<std::wstring>{L"Gewürfelt wurde:"});
-  EXPECT_EQ(Selection(Memo), std::make_pair(DWORD{0}, DWORD{0}));
+  EXPECT_EQ(Selection(Area()), std::make_pair(DWORD{0}, DWORD{0}));
 }
 
 TEST_F(Hauptfenster, RollsAreNumberedFromOneAndTheCaretStandsAtTheNewLine) {
@@ -104,7 +106,7 @@ TEST_F(Hauptfenster, RollsAreNumberedFromOneAndTheCaretStandsAtTheNewLine) {
     }
   }
   // The caret is on the first character of the newest line: all earlier lines plus their breaks.
-  EXPECT_EQ(Selection(Memo), std::make_pair(static_cast<DWORD>(Start), static_cast<DWORD>(Start)));
+  EXPECT_EQ(Selection(Area()), std::make_pair(static_cast<DWORD>(Start), static_cast<DWORD>(Start)));
 }
 
 TEST_F(Hauptfenster, DateiNeuRestartsTheNumberingAndFocusesTheResultArea) {
@@ -114,8 +116,8 @@ TEST_F(Hauptfenster, DateiNeuRestartsTheNumberingAndFocusesTheResultArea) {
   ASSERT_TRUE(TabTo(Button(2)));
   PressKey('N', Ctrl);
   ASSERT_TRUE(WaitForLines(1));
-  EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; }));
-  EXPECT_EQ(Selection(Memo), std::make_pair(DWORD{0}, DWORD{0}));
+  EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); }));
+  EXPECT_EQ(Selection(Area()), std::make_pair(DWORD{0}, DWORD{0}));
   PressKey('4');
   ASSERT_TRUE(WaitForLines(2));
   EXPECT_EQ(Lines()[1].substr(0, 3), L"1.:");
@@ -159,14 +161,14 @@ TEST_F(Hauptfenster, TheContextMenuFromTheKeyboardAndCtrlCFollowTheSelection) {
   };
 
   // Nothing selected: the menu offers "Kopieren" disabled, so choosing it copies nothing.
-  ASSERT_EQ(Selection(Memo).first, Selection(Memo).second);
+  ASSERT_EQ(Selection(Area()).first, Selection(Area()).second);
   Vorher();
   ASSERT_TRUE(Waehlen(VK_F10, Shift, L'K')) << "Shift+F10 opens no context menu";
   EXPECT_TRUE(HoldsFor(Unveraendert, 300ms)) << "a disabled Kopieren copied";
 
   // Ctrl+A then Ctrl+C copies, though the menu last showed Kopieren disabled.
   PressKey('A', Ctrl);
-  ASSERT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+  ASSERT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second > 16; }));
   PressKey('C', Ctrl);
   EXPECT_TRUE(Kopiert()) << "Ctrl+C after an empty context menu: " << Utf8(ClipboardText().value_or(L"(none)"));
 
@@ -179,18 +181,18 @@ TEST_F(Hauptfenster, TheContextMenuFromTheKeyboardAndCtrlCFollowTheSelection) {
   // though the menu last showed Kopieren enabled.
   PressKey('1');
   ASSERT_TRUE(WaitForLines(3));
-  ASSERT_TRUE(WaitUntil([&] { return Selection(Memo).first == Selection(Memo).second; }));
+  ASSERT_TRUE(WaitUntil([&] { return Selection(Area()).first == Selection(Area()).second; }));
   Vorher();
   PressKey('C', Ctrl);
   EXPECT_TRUE(HoldsFor(Unveraendert, 300ms)) << "Ctrl+C without a selection copied";
 
   // "Alles markieren" is in the menu from either key.
   ASSERT_TRUE(Waehlen(VK_APPS, None, L'A'));
-  EXPECT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+  EXPECT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second > 16; }));
   PressKey('1');
   ASSERT_TRUE(WaitForLines(4));
   ASSERT_TRUE(Waehlen(VK_F10, Shift, L'A'));
-  EXPECT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+  EXPECT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second > 16; }));
 }
 
 // What a key does, seen from outside.
@@ -263,7 +265,7 @@ protected:
     if (ARow.Effect == Wirkung::Copy) {
       // Copying needs a selection: all of the text, and the copy key only once it is selected.
       PressKey('A', Ctrl);
-      ASSERT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+      ASSERT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second > 16; }));
     }
     const std::size_t Before = Lines().size();
     PressKey(ARow.Key, ARow.Modifiers);
@@ -280,7 +282,7 @@ protected:
       case Wirkung::Roll:
         ASSERT_TRUE(WaitForLines(Before + 1));
         EXPECT_EQ(DiceIn(Lines().back()), ARow.Dice) << Lines().back();
-        EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; }));
+        EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); }));
         break;
       case Wirkung::New:
         EXPECT_TRUE(WaitForLines(1));
@@ -289,8 +291,8 @@ protected:
         // Every line and its break; the control may count its closing paragraph mark as well.
         DWORD Length = 0;
         for (const auto& Line : Lines()) Length += static_cast<DWORD>(Line.size()) + 1;
-        EXPECT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second >= Length; }))
-            << Selection(Memo).first << ".." << Selection(Memo).second << " of " << Length;
+        EXPECT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second >= Length; }))
+            << Selection(Area()).first << ".." << Selection(Area()).second << " of " << Length;
         break;
       }
       case Wirkung::Copy:
@@ -333,8 +335,8 @@ TEST_F(Tastentabelle, FocusInTheResultArea) {
   for (const TastenFall& Row : FokusImErgebnis) {
     Check(Row, false);
     if (HasFatalFailure()) return;
-    if (FocusedControl(Main) != Memo) PressKey('N', Ctrl);  // back to the usual state
-    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << Row.Name;
+    if (FocusedControl(Main) != Area()) PressKey('N', Ctrl);  // back to the usual state
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); })) << Row.Name;
   }
 }
 
@@ -349,13 +351,13 @@ TEST_F(Tastentabelle, FocusOnAButton) {
   for (const TastenFall& Row : FokusAufKnopf) {
     Check(Row, true);
     if (HasFatalFailure()) return;
-    if (FocusedControl(Main) != Memo) PressKey('N', Ctrl);
-    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << Row.Name;
+    if (FocusedControl(Main) != Area()) PressKey('N', Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); })) << Row.Name;
   }
 }
 
 TEST_F(Hauptfenster, TabOrderIsButtonOneToFiveThenTheResultArea) {
-  const HWND Order[] = {Button(1), Button(2), Button(3), Button(4), Button(5), Memo};
+  const HWND Order[] = {Button(1), Button(2), Button(3), Button(4), Button(5), Area()};
   for (HWND Expected : Order) {
     const HWND Before = FocusedControl(Main);
     PressKey(VK_TAB);

@@ -1,0 +1,170 @@
+// Datei, Neu and closing in a long log.
+//  1. Neu through the main window's own handler (the area emptied, the header written, the
+//     caret at 0, the focus in the area) with the repaint it causes, at 1,000, 10,000 and
+//     100,000 lines; the area is prefilled in one block with one-die result lines, since rolling
+//     one by one to 100,000 lines would take hours. Once more at 10,000 lines rolled one by one
+//     through the roll handler, to see that the prefill stands for a rolled log.
+//  2. Other ways to empty the same area at 1,000 and 10,000 lines, straight on the control.
+//  3. Closing with 100,000 lines: from the main window's Close until the forms are destroyed.
+// Prints milliseconds; each figure of 1 and 3 checks that the area then holds the header alone.
+#include "haupt/Haupt.h"
+#include "komponenten/Application.h"
+
+#include <windows.h>
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t Kopfzeile[] = L"Gewürfelt wurde:";
+LARGE_INTEGER CloseStart{};
+
+LARGE_INTEGER Now() {
+  LARGE_INTEGER Counter;
+  QueryPerformanceCounter(&Counter);
+  return Counter;
+}
+
+double Milliseconds(LARGE_INTEGER AFrom, LARGE_INTEGER ATo) {
+  LARGE_INTEGER Frequency;
+  QueryPerformanceFrequency(&Frequency);
+  return double(ATo.QuadPart - AFrom.QuadPart) * 1e3 / double(Frequency.QuadPart);
+}
+
+// The header and ALines - 1 one-die result lines, as a roll writes them, in one insert.
+void Prefill(unsigned ALines) {
+  TRichEdit& Memo = Form1->Memo1;
+  Memo.Clear();
+  std::wstring Block = std::wstring(Kopfzeile) + L"\r";
+  for (unsigned k = 1; k < ALines; ++k) {
+    const int Die = static_cast<int>(k % 6) + 1;
+    Block += haupt::ResultLine(k, &Die, 1) + L"\r";
+  }
+  Block.pop_back();
+  Memo.AppendLine(Block, 0);
+  Application->ProcessMessages();
+}
+
+DWORD CALLBACK NothingToRead(DWORD_PTR, LPBYTE, LONG, LONG* ARead) {
+  *ARead = 0;
+  return 0;
+}
+
+bool HeaderAlone() {
+  return Form1->Memo1.PlainText() == std::wstring(Kopfzeile) + L"\r" && Form1->Memo1.SelStart() == 0 &&
+         Form1->Memo1.SelLength() == 0 && Form1->Log().LineCount == 1 && Form1->Log().Rolls == 0;
+}
+
+double TimeNeu() {
+  const LARGE_INTEGER Start = Now();
+  Form1->MenuDateiNeuClick(nullptr);
+  Application->ProcessMessages();
+  return Milliseconds(Start, Now());
+}
+
+void Block() {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  if (GetFileAttributesW(L"Dadomat.wav") != INVALID_FILE_ATTRIBUTES) {
+    std::puts("Dadomat.wav lies in the working directory: the rolls would measure the sound");
+    return;
+  }
+  Application->Initialize();
+  Application->SetMainFormOnTaskBar(true);
+  Application->CreateForm(Form1);
+  Form1->Show();
+  Application->ProcessMessages();
+
+  std::puts("Datei, Neu through the main window, with repaint (ms; three runs, each after a prefill)");
+  std::printf("%10s %10s %10s %10s %8s\n", "lines", "min", "median", "max", "header");
+  for (unsigned Lines : {1000u, 10000u, 100000u}) {
+    std::vector<double> Times;
+    bool Right = true;
+    for (int i = 0; i < 3; ++i) {
+      Prefill(Lines);
+      Times.push_back(TimeNeu());
+      Right = Right && HeaderAlone();
+    }
+    std::sort(Times.begin(), Times.end());
+    std::printf("%10u %10.1f %10.1f %10.1f %8s\n", Lines, Times[0], Times[1], Times[2], Right ? "right" : "WRONG");
+  }
+  {
+    Form1->MenuDateiNeuClick(nullptr);
+    while (Form1->Log().LineCount < 10000) Form1->MenuWuerfel1Wuerfel.Click();
+    Application->ProcessMessages();
+    const double Time = TimeNeu();
+    std::printf("%10u %10.1f %10s %10s %8s  (rolled one by one)\n", 10000u, Time, "", "", HeaderAlone() ? "right" : "WRONG");
+  }
+
+  // The ways the control itself offers, each on a freshly prefilled area. Each leaves the area
+  // empty; the length after it is printed to show that.
+  std::puts("other ways to empty the area, straight on the control (ms, one run each)");
+  auto Length = [] {
+    GETTEXTLENGTHEX Query{GTL_NUMCHARS, 1200};
+    return static_cast<long>(SendMessageW(Form1->Memo1.Handle(), EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&Query), 0));
+  };
+  struct Way {
+    const char* Name;
+    std::function<void(HWND)> Empty;
+  };
+  const Way Ways[] = {
+      {"SetWindowTextW(L\"\") (the program's way before)", [](HWND AEdit) { SetWindowTextW(AEdit, L""); }},
+      {"EM_SETTEXTEX with ST_DEFAULT",
+       [](HWND AEdit) {
+         SETTEXTEX Set{ST_DEFAULT, 1200};
+         SendMessageW(AEdit, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&Set), reinterpret_cast<LPARAM>(L""));
+       }},
+      {"EM_STREAMIN of an empty stream",
+       [](HWND AEdit) {
+         EDITSTREAM Stream{};
+         Stream.pfnCallback = NothingToRead;
+         SendMessageW(AEdit, EM_STREAMIN, SF_TEXT | SF_UNICODE, reinterpret_cast<LPARAM>(&Stream));
+       }},
+      {"EM_SETUNDOLIMIT 0, then SetWindowTextW(L\"\")",
+       [](HWND AEdit) {
+         SendMessageW(AEdit, EM_SETUNDOLIMIT, 0, 0);
+         SetWindowTextW(AEdit, L"");
+       }},
+      {"select all, EM_REPLACESEL with nothing", [](HWND AEdit) {
+         CHARRANGE All{0, -1};
+         SendMessageW(AEdit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&All));
+         SendMessageW(AEdit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+       }},
+      {"a new control in place of the old (TRichEdit::Clear, the program's way)",
+       [](HWND) { Form1->Memo1.Clear(); }},
+  };
+  std::printf("%10s %10s %10s\n", "lines", "ms", "length");
+  for (const Way& W : Ways) {
+    std::printf("%s\n", W.Name);
+    for (unsigned Lines : {1000u, 10000u}) {
+      Prefill(Lines);
+      const LARGE_INTEGER Start = Now();
+      W.Empty(Form1->Memo1.Handle());
+      Application->ProcessMessages();
+      const double Time = Milliseconds(Start, Now());
+      std::printf("%10u %10.1f %10ld\n", Lines, Time, Length());
+    }
+  }
+
+  Prefill(100000);
+  std::printf("closing with %u characters in the area: ", static_cast<unsigned>(Form1->Memo1.TextLength()));
+  CloseStart = Now();
+  Form1->Close();
+}
+
+}  // namespace
+
+int wmain() {
+  int Code = 0;
+  {
+    TApplication Anwendung;
+    Code = RunProgramBlock(Block);
+  }
+  if (CloseStart.QuadPart) std::printf("%.1f ms from Close to the forms and the application gone\n", Milliseconds(CloseStart, Now()));
+  return Code;
+}
