@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +127,103 @@ TEST_F(Hauptfenster, DateiNeuRestartsTheNumberingAndFocusesTheResultArea) {
   ASSERT_TRUE(WaitForLines(2));
   EXPECT_EQ(Lines()[1].substr(0, 3), L"1.:");
   EXPECT_EQ(DiceIn(Lines()[1]), 4);
+}
+
+// The longest time the window took to answer a message sent to it, looked at every few
+// milliseconds by a thread of its own for as long as the object lives.
+class Antwortzeiten {
+public:
+  explicit Antwortzeiten(HWND AWindow)
+      : FThread([this, AWindow] {
+          while (!FStop) {
+            const auto Start = std::chrono::steady_clock::now();
+            DWORD_PTR Result = 0;
+            // No SMTO_ABORTIFHUNG: a window that stops answering must be waited for, not skipped.
+            const bool Answered = SendMessageTimeoutW(AWindow, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &Result);
+            const auto Wait = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - Start);
+            if (Wait > FLongest) FLongest = Wait;
+            if (!Answered && IsWindow(AWindow)) FLongest = std::max(FLongest, Millis(30000));
+            ++FAnswers;
+            Sleep(5);
+          }
+        }) {}
+  ~Antwortzeiten() { Stop(); }
+  Antwortzeiten(const Antwortzeiten&) = delete;
+  Antwortzeiten& operator=(const Antwortzeiten&) = delete;
+  // Ends the watch; the longest wait seen and how often the window was asked.
+  std::pair<Millis, int> Stop() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
+    return {FLongest, FAnswers};
+  }
+
+private:
+  std::atomic<bool> FStop{false};
+  // Written by the watching thread only, read after it has ended.
+  Millis FLongest{0};
+  int FAnswers = 0;
+  std::thread FThread;
+};
+
+// The text length the area reports (each line break as CR LF), which it knows without walking
+// its text, unlike the text itself; 0 when it does not answer.
+std::size_t TextLength(HWND AEdit) {
+  DWORD_PTR Length = 0;
+  SendMessageTimeoutW(AEdit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 30000, &Length);
+  return Length;
+}
+
+// Datei, Neu in a log of 10,000 typed rolls. The rolls are typed in batches of 500 keys, each
+// worked off before the next is typed, and counted by the area's text length, which grows by a
+// known amount per line. Ctrl+N is pressed as a person does; from just before it until the
+// header has held for a while, another thread keeps sending the window a message and notes the
+// longest wait for its answer: the window must answer within 2 s throughout.
+TEST_F(Hauptfenster, NeuInALogOf10000LinesLeavesTheHeaderAndTheWindowAnswersThroughout) {
+  constexpr unsigned Wuerfe = 10000;
+  constexpr unsigned Stapel = 500;
+  // One roll alone shows what a line break adds to the length.
+  const std::size_t Kopf = TextLength(Area());
+  PressKey('1');
+  ASSERT_TRUE(WaitForLines(2));
+  const std::size_t Umbruch = TextLength(Area()) - Kopf - Lines()[1].size();
+  ASSERT_TRUE(Umbruch == 1 || Umbruch == 2) << Umbruch;
+  auto LaengeNach = [&](unsigned AZeilen) {
+    std::size_t Laenge = Kopf;
+    for (unsigned k = 1; k <= AZeilen; ++k) Laenge += std::to_wstring(k).size() + 4 + Umbruch;  // "k.: d"
+    return Laenge;
+  };
+  for (unsigned Getippt = 1; Getippt < Wuerfe;) {
+    const unsigned Jetzt = std::min(Stapel, Wuerfe - Getippt);
+    for (unsigned i = 0; i < Jetzt; ++i) ASSERT_TRUE(PressKey('1'));
+    Getippt += Jetzt;
+    const std::size_t Soll = LaengeNach(Getippt);
+    ASSERT_TRUE(WaitUntil([&] { return TextLength(Area()) >= Soll; }, 60s))
+        << "after " << Getippt << " keys: length " << TextLength(Area()) << ", expected " << Soll;
+  }
+  std::vector<std::wstring> Vorher = Lines();
+  ASSERT_EQ(Vorher.size(), Wuerfe + 1);
+  for (unsigned k = 1; k <= Wuerfe; ++k) {
+    ASSERT_EQ(Vorher[k].substr(0, Vorher[k].size() - 2), std::to_wstring(k) + L".:") << Utf8(Vorher[k]);
+  }
+
+  Antwortzeiten Antworten(Main);
+  PressKey('N', Ctrl);
+  EXPECT_TRUE(WaitUntil([&] { return Lines() == std::vector<std::wstring>{L"Gewürfelt wurde:"}; }, 60s))
+      << Lines().size() << " lines";
+  // The header alone, for good, in the one result area, the caret before its first character
+  // and the focus there.
+  EXPECT_TRUE(HoldsFor([&] { return Lines() == std::vector<std::wstring>{L"Gewürfelt wurde:"}; }));
+  EXPECT_EQ(FindChildren(Main, ClassName(Area())).size(), 1u);
+  EXPECT_EQ(Selection(Area()), std::make_pair(DWORD{0}, DWORD{0}));
+  EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); }));
+  const auto [Laengste, Gefragt] = Antworten.Stop();
+  EXPECT_LE(Laengste, 2000ms) << "the window did not answer for " << Laengste.count() << " ms";
+  EXPECT_GT(Gefragt, 10) << "the watch asked too seldom to say anything";
+
+  // The numbering starts again at 1.
+  PressKey('1');
+  ASSERT_TRUE(WaitForLines(2));
+  EXPECT_EQ(Lines()[1].substr(0, 3), L"1.:");
 }
 
 TEST_F(Hauptfenster, RepeatBeforeAnyRollRollsOneDie) {
