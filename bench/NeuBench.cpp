@@ -5,8 +5,10 @@
 //     one by one to 100,000 lines would take hours. Once more at 10,000 lines rolled one by one
 //     through the roll handler, to see that the prefill stands for a rolled log.
 //  2. Other ways to empty the same area at 1,000 and 10,000 lines, straight on the control.
-//  3. Closing with 100,000 lines: from the main window's Close until the forms are destroyed.
-// Prints milliseconds; each figure of 1 and 3 checks that the area then holds the header alone.
+//  3. Closing with 10 and with 100,000 lines, each in a process of its own (this program started
+//     again with "schliessen" and the number of lines): from the main window's Close until the
+//     forms and the application are gone.
+// Prints milliseconds; each figure of 1 checks that the area then holds the header alone.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
 
@@ -24,6 +26,7 @@ namespace {
 
 constexpr wchar_t Kopfzeile[] = L"Gewürfelt wurde:";
 LARGE_INTEGER CloseStart{};
+unsigned CloseLines = 0;  // set: this process only fills that many lines and closes
 
 LARGE_INTEGER Now() {
   LARGE_INTEGER Counter;
@@ -79,6 +82,13 @@ void Block() {
   Application->CreateForm(Form1);
   Form1->Show();
   Application->ProcessMessages();
+  if (CloseLines) {
+    Prefill(CloseLines);
+    std::printf("%10u %10u ", CloseLines, static_cast<unsigned>(Form1->Memo1.TextLength()));
+    CloseStart = Now();
+    Form1->Close();
+    return;
+  }
 
   std::puts("Datei, Neu through the main window, with repaint (ms; three runs, each after a prefill)");
   std::printf("%10s %10s %10s %10s %8s\n", "lines", "min", "median", "max", "header");
@@ -135,6 +145,23 @@ void Block() {
          SendMessageW(AEdit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&All));
          SendMessageW(AEdit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
        }},
+      {"blocks of 1,000 lines deleted from the start, redraw and undo off",
+       [](HWND AEdit) {
+         SendMessageW(AEdit, WM_SETREDRAW, FALSE, 0);
+         SendMessageW(AEdit, EM_SETUNDOLIMIT, 0, 0);
+         const std::wstring Text = Form1->Memo1.PlainText();
+         std::size_t End = 0, Lines = 0;
+         for (std::size_t i = 0; i < Text.size(); ++i) {
+           if (Text[i] == L'\r' && (++Lines % 1000 == 0 || i + 1 == Text.size())) {
+             CHARRANGE Block{0, static_cast<LONG>(i + 1 - End)};
+             SendMessageW(AEdit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Block));
+             SendMessageW(AEdit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+             End = i + 1;
+           }
+         }
+         SendMessageW(AEdit, WM_SETREDRAW, TRUE, 0);
+         InvalidateRect(AEdit, nullptr, TRUE);
+       }},
       {"a new control in place of the old (TRichEdit::Clear, the program's way)",
        [](HWND) { Form1->Memo1.Clear(); }},
   };
@@ -150,21 +177,49 @@ void Block() {
       std::printf("%10u %10.1f %10ld\n", Lines, Time, Length());
     }
   }
-
-  Prefill(100000);
-  std::printf("closing with %u characters in the area: ", static_cast<unsigned>(Form1->Memo1.TextLength()));
-  CloseStart = Now();
+  // For comparison with the closing figures: a bare top-level window of this process, shown,
+  // then destroyed.
+  const HWND Bare = CreateWindowExW(0, L"STATIC", L"leer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                    nullptr, nullptr, nullptr);
+  Application->ProcessMessages();
+  const LARGE_INTEGER Start = Now();
+  DestroyWindow(Bare);
+  std::printf("a bare top-level window destroyed in %.1f ms\n", Milliseconds(Start, Now()));
   Form1->Close();
+}
+
+// This program once more, to close a main window with ALines lines in a process of its own.
+void CloseInOwnProcess(unsigned ALines) {
+  wchar_t Path[MAX_PATH]{};
+  GetModuleFileNameW(nullptr, Path, MAX_PATH);
+  std::wstring Command = L"\"" + std::wstring(Path) + L"\" schliessen " + std::to_wstring(ALines);
+  STARTUPINFOW Start{};
+  Start.cb = sizeof Start;
+  PROCESS_INFORMATION Info{};
+  if (!CreateProcessW(nullptr, Command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &Start, &Info)) {
+    std::printf("could not start the closing run: error %lu\n", GetLastError());
+    return;
+  }
+  WaitForSingleObject(Info.hProcess, INFINITE);
+  CloseHandle(Info.hThread);
+  CloseHandle(Info.hProcess);
 }
 
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && std::wstring(argv[1]) == L"schliessen") CloseLines = static_cast<unsigned>(_wtoi(argv[2]));
   int Code = 0;
   {
     TApplication Anwendung;
     Code = RunProgramBlock(Block);
   }
-  if (CloseStart.QuadPart) std::printf("%.1f ms from Close to the forms and the application gone\n", Milliseconds(CloseStart, Now()));
+  if (CloseLines) {
+    std::printf("%10.1f\n", Milliseconds(CloseStart, Now()));
+    return Code;
+  }
+  std::puts("closing: from the main window's Close until the forms and the application are gone");
+  std::printf("%10s %10s %10s\n", "lines", "characters", "ms");
+  for (unsigned Lines : {10u, 100000u}) CloseInOwnProcess(Lines);
   return Code;
 }
