@@ -111,7 +111,7 @@ void Block() {
     std::printf("%10u %10.1f %10s %10s %8s  (rolled one by one)\n", 10000u, Time, "", "", HeaderAlone() ? "right" : "WRONG");
   }
 
-  // The ways the control itself offers, each on a freshly prefilled area. Each leaves the area
+  // Other ways to empty the area, each on a freshly prefilled one. Each leaves the area
   // empty; the length after it is printed to show that.
   std::puts("other ways to empty the area, straight on the control (ms, one run each)");
   auto Length = [] {
