@@ -157,8 +157,8 @@ void Block() {
          SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
        }},
   };
-  // The area holds 100,000 lines from above; clearing that under Wine's rich edit takes
-  // minutes, so each way goes on appending to it.
+  // The area holds 100,000 lines from above, and each way goes on appending to it: a few
+  // hundred lines more do not change what is measured.
   std::printf("%10s %12s %12s %12s\n", "lines", "median us", "p95 us", "max us");
   for (const auto& W : Ways) {
     std::printf("%s\n", W.Name);

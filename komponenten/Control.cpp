@@ -140,6 +140,38 @@ void TWinControl::CreateHandle(const TCreateParams& AParams) {
   UpdateBoundsFromWindow();
 }
 
+void TWinControl::RecreateHandle(const TCreateParams& AParams, const std::function<void()>& ASetUp) {
+  HWND ParentWindow = AParams.Parent;
+  if (!ParentWindow && Parent()) ParentWindow = Parent()->Handle();
+  HWND Window = CreateWindowExW(AParams.ExStyle, AParams.ClassName, AParams.Caption, AParams.Style & ~WS_VISIBLE, FLeft,
+                                FTop, FWidth, FHeight, ParentWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!Window) throw Exception(L"Fenster konnte nicht erzeugt werden: " + std::wstring(AParams.ClassName));
+  // The old window goes last, whatever happens on the way: it is cut off from this object first,
+  // so nothing it still sends, its destruction included, reaches the object as its own.
+  struct OldWindow {
+    HWND Window;
+    ~OldWindow() {
+      if (Window) DestroyWindow(Window);
+    }
+  } Old{FHandle};
+  const bool HadFocus = Old.Window && GetFocus() == Old.Window;
+  if (Old.Window) {
+    if (FSubclassed) RemoveWindowSubclass(Old.Window, LayerSubclassProc, 1);
+    Detach();
+  }
+  Attach(Window);
+  FSubclassed = SetWindowSubclass(Window, LayerSubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  // The font object the old window draws with; it lives on in this object.
+  if (FFontHandle) SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FFontHandle.get()), FALSE);
+  if (!FEnabled) EnableWindow(Window, FALSE);
+  ASetUp();
+  // Right behind the old one in the z-order, the order in which the system and assistive
+  // technology walk the children; shown there, it stays covered until the old one goes.
+  SetWindowPos(Window, Old.Window ? Old.Window : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (FVisible ? SWP_SHOWWINDOW : 0));
+  if (HadFocus) ::SetFocus(Window);
+}
+
 void TWinControl::DefaultHandler(TMessage& AMessage) {
   if (!FHandle) return;
   AMessage.Result = FSubclassed ? DefSubclassProc(FHandle, AMessage.Msg, AMessage.WParam, AMessage.LParam)

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 struct TMessage {
   UINT Msg;
   WPARAM WParam;
@@ -117,6 +119,11 @@ public:
 protected:
   // Creates the window; native classes are subclassed into the layer's dispatch.
   void CreateHandle(const TCreateParams& AParams);
+  // Puts a new window of a native class in place of the current one and destroys the old: the
+  // same parent, bounds, place in the z-order, visibility, enabled state, font and, if the old
+  // one had it, the focus. ASetUp runs on the new window before it is shown, for what the
+  // control had set by its own messages. Raises, keeping the old window, when none is made.
+  void RecreateHandle(const TCreateParams& AParams, const std::function<void()>& ASetUp);
   virtual void WndProc(TMessage& AMessage);
   void DefaultHandler(TMessage& AMessage);
 

@@ -23,20 +23,36 @@ TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   FColor = clWindow;
   FWidth = 185;
   FHeight = 89;
-  // Multi-line without horizontal scrolling wraps at the window's width; no scroll bars.
-  CreateHandle({RichEditClass(), WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL});
-  SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);
-  SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+  CreateHandle(CreateParams());
+  SetUpWindow();
 }
 
-void TRichEdit::SetReadOnly(bool AValue) { SendMessageW(Handle(), EM_SETREADONLY, AValue, 0); }
+TCreateParams TRichEdit::CreateParams() const {
+  // Multi-line without horizontal scrolling wraps at the window's width; no scroll bars.
+  return {RichEditClass(), WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL};
+}
+
+void TRichEdit::SetUpWindow() {
+  SendMessageW(Handle(), EM_SETTARGETDEVICE, 0, 0);
+  SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+  if (FReadOnly) SendMessageW(Handle(), EM_SETREADONLY, TRUE, 0);
+  if (FMaxLength != 32767) SendMessageW(Handle(), EM_EXLIMITTEXT, 0, static_cast<LPARAM>(FMaxLength));
+  // Applied always: clWindow and clWindowText are the system colours a new window has anyway.
+  ApplyBackground();
+  ApplyTextColor();
+}
+
+void TRichEdit::SetReadOnly(bool AValue) {
+  FReadOnly = AValue;
+  SendMessageW(Handle(), EM_SETREADONLY, AValue, 0);
+}
 
 void TRichEdit::SetMaxLength(std::size_t ACharacters) {
   FMaxLength = ACharacters;
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, static_cast<LPARAM>(ACharacters));
 }
 
-void TRichEdit::Clear() { SetWindowTextW(Handle(), L""); }
+void TRichEdit::Clear() { RecreateHandle(CreateParams(), [this] { SetUpWindow(); }); }
 
 std::size_t TRichEdit::TextLength() const {
   GETTEXTLENGTHEX Query{GTL_NUMCHARS, 1200};  // 1200: UTF-16
@@ -106,12 +122,20 @@ bool TRichEdit::ReflectNotify(NMHDR* AHeader, LRESULT& AResult) {
 // itself when the system's colours change (high contrast on or off); other colours are fixed.
 void TRichEdit::ColorChanged() {
   TWinControl::ColorChanged();
-  const bool System = FColor == clWindow;
-  SendMessageW(Handle(), EM_SETBKGNDCOLOR, System, System ? 0 : static_cast<LPARAM>(ColorToRGB(FColor)));
+  ApplyBackground();
 }
 
 void TRichEdit::FontChanged(TObject* ASender) {
   TWinControl::FontChanged(ASender);
+  ApplyTextColor();
+}
+
+void TRichEdit::ApplyBackground() {
+  const bool System = FColor == clWindow;
+  SendMessageW(Handle(), EM_SETBKGNDCOLOR, System, System ? 0 : static_cast<LPARAM>(ColorToRGB(FColor)));
+}
+
+void TRichEdit::ApplyTextColor() {
   // WM_SETFONT leaves the text colour alone; the character format carries it.
   CHARFORMAT2W Format{};
   Format.cbSize = sizeof Format;

@@ -16,6 +16,10 @@ public:
   // The most characters the control takes, line breaks counted as one.
   void SetMaxLength(std::size_t ACharacters);
 
+  // Empties the text by putting a new control in place of this one's window, with all it had
+  // set: Wine's rich edit deletes run by run and finds each run from the start of the text,
+  // which takes seconds at 10,000 lines, where a new window costs the same at any length and
+  // freeing the old one grows only with its text. The window handle changes.
   void Clear();
   // Inserts the line and its break at APosition, which must be the end of the text. Raises,
   // leaving the text alone, when they would pass the limit set by SetMaxLength, and raises when
@@ -43,5 +47,12 @@ protected:
   void FontChanged(TObject*) override;
 
 private:
+  TCreateParams CreateParams() const;
+  // What the control sets on its window by its own messages; run on every window it makes.
+  void SetUpWindow();
+  void ApplyBackground();
+  void ApplyTextColor();
+
   std::size_t FMaxLength = 32767;  // the control's own default
+  bool FReadOnly = false;
 };

@@ -12,6 +12,7 @@ exe=$PWD/build/win64/program/Dadomat.exe
 export DADOMAT_EXE=$exe
 # The roll benchmark runs where no Dadomat.wav lies.
 (cd "$wine_env_dir" && "$OLDPWD"/scripts/wine64 "$OLDPWD"/build/win64/bench/bench_wurf.exe)
+(cd "$wine_env_dir" && "$OLDPWD"/scripts/wine64 "$OLDPWD"/build/win64/bench/bench_neu.exe)
 scripts/wine64 build/win64/bench/bench_speichern.exe
 scripts/wine64 build/win64/bench/bench_start.exe
 scripts/wine64 build/win64/bench/bench_uebergabe.exe "$exe" 30

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +41,8 @@ protected:
   }
 
   std::vector<std::wstring> Lines() const { return ResultLines(Main); }
+  // Datei, Neu puts a new result area in place of the old one, so it is looked up each time.
+  HWND Area() const { return ResultArea(Main); }
   bool WaitForLines(std::size_t ACount) const {
     return WaitUntil([&] { return Lines().size() == ACount; });
   }
@@ -82,7 +89,7 @@ TEST_F(Hauptfenster, StartShowsTitleStatusTextHeaderAndCaretAtZero) {
   if (!Text.empty() && Text[0] == L'\t') Text.erase(0, 1);
   EXPECT_EQ(Text, L"Taste 1-5 würfelt mit 1-5 Würfel; Leertaste/Eingabe würfelt nochmals");
   EXPECT_EQ(Lines(), std::vector<std::wstring>{L"Gewürfelt wurde:"});
-  EXPECT_EQ(Selection(Memo), std::make_pair(DWORD{0}, DWORD{0}));
+  EXPECT_EQ(Selection(Area()), std::make_pair(DWORD{0}, DWORD{0}));
 }
 
 TEST_F(Hauptfenster, RollsAreNumberedFromOneAndTheCaretStandsAtTheNewLine) {
@@ -104,7 +111,7 @@ TEST_F(Hauptfenster, RollsAreNumberedFromOneAndTheCaretStandsAtTheNewLine) {
     }
   }
   // The caret is on the first character of the newest line: all earlier lines plus their breaks.
-  EXPECT_EQ(Selection(Memo), std::make_pair(static_cast<DWORD>(Start), static_cast<DWORD>(Start)));
+  EXPECT_EQ(Selection(Area()), std::make_pair(static_cast<DWORD>(Start), static_cast<DWORD>(Start)));
 }
 
 TEST_F(Hauptfenster, DateiNeuRestartsTheNumberingAndFocusesTheResultArea) {
@@ -114,12 +121,109 @@ TEST_F(Hauptfenster, DateiNeuRestartsTheNumberingAndFocusesTheResultArea) {
   ASSERT_TRUE(TabTo(Button(2)));
   PressKey('N', Ctrl);
   ASSERT_TRUE(WaitForLines(1));
-  EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; }));
-  EXPECT_EQ(Selection(Memo), std::make_pair(DWORD{0}, DWORD{0}));
+  EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); }));
+  EXPECT_EQ(Selection(Area()), std::make_pair(DWORD{0}, DWORD{0}));
   PressKey('4');
   ASSERT_TRUE(WaitForLines(2));
   EXPECT_EQ(Lines()[1].substr(0, 3), L"1.:");
   EXPECT_EQ(DiceIn(Lines()[1]), 4);
+}
+
+// The longest time the window took to answer a message sent to it, looked at every few
+// milliseconds by a thread of its own for as long as the object lives.
+class Antwortzeiten {
+public:
+  explicit Antwortzeiten(HWND AWindow)
+      : FThread([this, AWindow] {
+          while (!FStop) {
+            const auto Start = std::chrono::steady_clock::now();
+            DWORD_PTR Result = 0;
+            // No SMTO_ABORTIFHUNG: a window that stops answering must be waited for, not skipped.
+            const bool Answered = SendMessageTimeoutW(AWindow, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &Result);
+            const auto Wait = std::chrono::duration_cast<Millis>(std::chrono::steady_clock::now() - Start);
+            if (Wait > FLongest) FLongest = Wait;
+            if (!Answered && IsWindow(AWindow)) FLongest = std::max(FLongest, Millis(30000));
+            ++FAnswers;
+            Sleep(5);
+          }
+        }) {}
+  ~Antwortzeiten() { Stop(); }
+  Antwortzeiten(const Antwortzeiten&) = delete;
+  Antwortzeiten& operator=(const Antwortzeiten&) = delete;
+  // Ends the watch; the longest wait seen and how often the window was asked.
+  std::pair<Millis, int> Stop() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
+    return {FLongest, FAnswers};
+  }
+
+private:
+  std::atomic<bool> FStop{false};
+  // Written by the watching thread only, read after it has ended.
+  Millis FLongest{0};
+  int FAnswers = 0;
+  std::thread FThread;
+};
+
+// The text length the area reports (each line break as CR LF), which it knows without walking
+// its text, unlike the text itself; 0 when it does not answer.
+std::size_t TextLength(HWND AEdit) {
+  DWORD_PTR Length = 0;
+  SendMessageTimeoutW(AEdit, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 30000, &Length);
+  return Length;
+}
+
+// Datei, Neu in a log of 10,000 typed rolls. The rolls are typed in batches of 500 keys, each
+// worked off before the next is typed, and counted by the area's text length, which grows by a
+// known amount per line. Ctrl+N is pressed as a person does; from just before it until the
+// header has held for a while, another thread keeps sending the window a message and notes the
+// longest wait for its answer: the window must answer within 2 s throughout.
+TEST_F(Hauptfenster, NeuInALogOf10000LinesLeavesTheHeaderAndTheWindowAnswersThroughout) {
+  constexpr unsigned Wuerfe = 10000;
+  constexpr unsigned Stapel = 500;
+  // One roll alone shows what a line break adds to the length.
+  const std::size_t Kopf = TextLength(Area());
+  PressKey('1');
+  ASSERT_TRUE(WaitForLines(2));
+  const std::size_t Umbruch = TextLength(Area()) - Kopf - Lines()[1].size();
+  ASSERT_TRUE(Umbruch == 1 || Umbruch == 2) << Umbruch;
+  auto LaengeNach = [&](unsigned AZeilen) {
+    std::size_t Laenge = Kopf;
+    for (unsigned k = 1; k <= AZeilen; ++k) Laenge += std::to_wstring(k).size() + 4 + Umbruch;  // "k.: d"
+    return Laenge;
+  };
+  for (unsigned Getippt = 1; Getippt < Wuerfe;) {
+    const unsigned Jetzt = std::min(Stapel, Wuerfe - Getippt);
+    for (unsigned i = 0; i < Jetzt; ++i) ASSERT_TRUE(PressKey('1'));
+    Getippt += Jetzt;
+    const std::size_t Soll = LaengeNach(Getippt);
+    ASSERT_TRUE(WaitUntil([&] { return TextLength(Area()) >= Soll; }, 60s))
+        << "after " << Getippt << " keys: length " << TextLength(Area()) << ", expected " << Soll;
+  }
+  std::vector<std::wstring> Vorher = Lines();
+  ASSERT_EQ(Vorher.size(), Wuerfe + 1);
+  for (unsigned k = 1; k <= Wuerfe; ++k) {
+    ASSERT_EQ(Vorher[k].substr(0, Vorher[k].size() - 2), std::to_wstring(k) + L".:") << Utf8(Vorher[k]);
+  }
+
+  Antwortzeiten Antworten(Main);
+  PressKey('N', Ctrl);
+  EXPECT_TRUE(WaitUntil([&] { return Lines() == std::vector<std::wstring>{L"Gewürfelt wurde:"}; }, 60s))
+      << Lines().size() << " lines";
+  // The header alone, for good, in the one result area, the caret before its first character
+  // and the focus there.
+  EXPECT_TRUE(HoldsFor([&] { return Lines() == std::vector<std::wstring>{L"Gewürfelt wurde:"}; }));
+  EXPECT_EQ(FindChildren(Main, ClassName(Area())).size(), 1u);
+  EXPECT_EQ(Selection(Area()), std::make_pair(DWORD{0}, DWORD{0}));
+  EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); }));
+  const auto [Laengste, Gefragt] = Antworten.Stop();
+  EXPECT_LE(Laengste, 2000ms) << "the window did not answer for " << Laengste.count() << " ms";
+  EXPECT_GT(Gefragt, 10) << "the watch asked too seldom to say anything";
+
+  // The numbering starts again at 1.
+  PressKey('1');
+  ASSERT_TRUE(WaitForLines(2));
+  EXPECT_EQ(Lines()[1].substr(0, 3), L"1.:");
 }
 
 TEST_F(Hauptfenster, RepeatBeforeAnyRollRollsOneDie) {
@@ -159,14 +263,14 @@ TEST_F(Hauptfenster, TheContextMenuFromTheKeyboardAndCtrlCFollowTheSelection) {
   };
 
   // Nothing selected: the menu offers "Kopieren" disabled, so choosing it copies nothing.
-  ASSERT_EQ(Selection(Memo).first, Selection(Memo).second);
+  ASSERT_EQ(Selection(Area()).first, Selection(Area()).second);
   Vorher();
   ASSERT_TRUE(Waehlen(VK_F10, Shift, L'K')) << "Shift+F10 opens no context menu";
   EXPECT_TRUE(HoldsFor(Unveraendert, 300ms)) << "a disabled Kopieren copied";
 
   // Ctrl+A then Ctrl+C copies, though the menu last showed Kopieren disabled.
   PressKey('A', Ctrl);
-  ASSERT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+  ASSERT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second > 16; }));
   PressKey('C', Ctrl);
   EXPECT_TRUE(Kopiert()) << "Ctrl+C after an empty context menu: " << Utf8(ClipboardText().value_or(L"(none)"));
 
@@ -179,18 +283,18 @@ TEST_F(Hauptfenster, TheContextMenuFromTheKeyboardAndCtrlCFollowTheSelection) {
   // though the menu last showed Kopieren enabled.
   PressKey('1');
   ASSERT_TRUE(WaitForLines(3));
-  ASSERT_TRUE(WaitUntil([&] { return Selection(Memo).first == Selection(Memo).second; }));
+  ASSERT_TRUE(WaitUntil([&] { return Selection(Area()).first == Selection(Area()).second; }));
   Vorher();
   PressKey('C', Ctrl);
   EXPECT_TRUE(HoldsFor(Unveraendert, 300ms)) << "Ctrl+C without a selection copied";
 
   // "Alles markieren" is in the menu from either key.
   ASSERT_TRUE(Waehlen(VK_APPS, None, L'A'));
-  EXPECT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+  EXPECT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second > 16; }));
   PressKey('1');
   ASSERT_TRUE(WaitForLines(4));
   ASSERT_TRUE(Waehlen(VK_F10, Shift, L'A'));
-  EXPECT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+  EXPECT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second > 16; }));
 }
 
 // What a key does, seen from outside.
@@ -263,7 +367,7 @@ protected:
     if (ARow.Effect == Wirkung::Copy) {
       // Copying needs a selection: all of the text, and the copy key only once it is selected.
       PressKey('A', Ctrl);
-      ASSERT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second > 16; }));
+      ASSERT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second > 16; }));
     }
     const std::size_t Before = Lines().size();
     PressKey(ARow.Key, ARow.Modifiers);
@@ -280,7 +384,7 @@ protected:
       case Wirkung::Roll:
         ASSERT_TRUE(WaitForLines(Before + 1));
         EXPECT_EQ(DiceIn(Lines().back()), ARow.Dice) << Lines().back();
-        EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; }));
+        EXPECT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); }));
         break;
       case Wirkung::New:
         EXPECT_TRUE(WaitForLines(1));
@@ -289,8 +393,8 @@ protected:
         // Every line and its break; the control may count its closing paragraph mark as well.
         DWORD Length = 0;
         for (const auto& Line : Lines()) Length += static_cast<DWORD>(Line.size()) + 1;
-        EXPECT_TRUE(WaitUntil([&] { return Selection(Memo).first == 0 && Selection(Memo).second >= Length; }))
-            << Selection(Memo).first << ".." << Selection(Memo).second << " of " << Length;
+        EXPECT_TRUE(WaitUntil([&] { return Selection(Area()).first == 0 && Selection(Area()).second >= Length; }))
+            << Selection(Area()).first << ".." << Selection(Area()).second << " of " << Length;
         break;
       }
       case Wirkung::Copy:
@@ -333,8 +437,8 @@ TEST_F(Tastentabelle, FocusInTheResultArea) {
   for (const TastenFall& Row : FokusImErgebnis) {
     Check(Row, false);
     if (HasFatalFailure()) return;
-    if (FocusedControl(Main) != Memo) PressKey('N', Ctrl);  // back to the usual state
-    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << Row.Name;
+    if (FocusedControl(Main) != Area()) PressKey('N', Ctrl);  // back to the usual state
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); })) << Row.Name;
   }
 }
 
@@ -349,13 +453,13 @@ TEST_F(Tastentabelle, FocusOnAButton) {
   for (const TastenFall& Row : FokusAufKnopf) {
     Check(Row, true);
     if (HasFatalFailure()) return;
-    if (FocusedControl(Main) != Memo) PressKey('N', Ctrl);
-    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Memo; })) << Row.Name;
+    if (FocusedControl(Main) != Area()) PressKey('N', Ctrl);
+    ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Main) == Area(); })) << Row.Name;
   }
 }
 
 TEST_F(Hauptfenster, TabOrderIsButtonOneToFiveThenTheResultArea) {
-  const HWND Order[] = {Button(1), Button(2), Button(3), Button(4), Button(5), Memo};
+  const HWND Order[] = {Button(1), Button(2), Button(3), Button(4), Button(5), Area()};
   for (HWND Expected : Order) {
     const HWND Before = FocusedControl(Main);
     PressKey(VK_TAB);

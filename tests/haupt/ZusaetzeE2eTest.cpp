@@ -98,8 +98,9 @@ protected:
       ASSERT_TRUE(WaitUntil([&] { return Lines().size() == Vorher + 1; })) << "no line for key " << Taste;
     }
   }
+  // The area is looked up each time: Datei, Neu puts a new one in place of the old.
   bool FokusImErgebnis() const {
-    return WaitUntil([&] { return GetForegroundWindow() == Main && FocusedControl(Main) == Memo; });
+    return WaitUntil([&] { return GetForegroundWindow() == Main && FocusedControl(Main) == ResultArea(Main); });
   }
 
   // The Save As dialog, opened with Ctrl+S; its file name field.

@@ -11,8 +11,11 @@
 #include "komponenten/RichEdit.h"
 
 #include <commctrl.h>
+#include <richedit.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -258,6 +261,143 @@ TEST_F(Komponenten, AppendingBeyondTheCapacityRaisesAndLeavesTheTextAlone) {
   EXPECT_EQ(Form->Memo.TextLength(), 11u);
   Form->Memo.AppendLine(L"01234567", 11);  // exactly up to the limit
   EXPECT_EQ(Form->Memo.TextLength(), 20u);
+}
+
+bool operator==(const RECT& A, const RECT& B) { return EqualRect(&A, &B); }
+
+// What a result area shows and does, read from its window: all of it must be the same after
+// Clear, which puts a new window in place of the old one.
+struct Bereichszustand {
+  std::wstring Klasse;
+  LONG_PTR Stil = 0, ExStil = 0;
+  LRESULT Optionen = 0, Grenze = 0, Ereignisse = 0;
+  COLORREF Hintergrund = 0;
+  HFONT Schrift = nullptr;
+  std::wstring Schriftname;
+  LONG Hoehe = 0;
+  COLORREF Textfarbe = 0;
+  DWORD Effekte = 0;
+  BYTE Zeichensatz = 0;
+  RECT Rahmen{};
+  BOOL Sichtbar = FALSE, Bedienbar = FALSE, Fokus = FALSE;
+  HWND Vorher = nullptr, Nachher = nullptr, Eltern = nullptr;
+  LRESULT Zeilen = 0;  // screen lines of the text: a line longer than the area wraps
+  bool operator==(const Bereichszustand&) const = default;
+};
+
+Bereichszustand Zustand(HWND AEdit) {
+  Bereichszustand Z;
+  wchar_t Klasse[64]{};
+  GetClassNameW(AEdit, Klasse, 64);
+  Z.Klasse = Klasse;
+  Z.Stil = GetWindowLongPtrW(AEdit, GWL_STYLE);
+  Z.ExStil = GetWindowLongPtrW(AEdit, GWL_EXSTYLE);
+  Z.Optionen = SendMessageW(AEdit, EM_GETOPTIONS, 0, 0);
+  Z.Grenze = SendMessageW(AEdit, EM_GETLIMITTEXT, 0, 0);
+  Z.Ereignisse = SendMessageW(AEdit, EM_GETEVENTMASK, 0, 0);
+  // The background colour can only be read by setting it: the old one comes back, and goes in again.
+  Z.Hintergrund = static_cast<COLORREF>(SendMessageW(AEdit, EM_SETBKGNDCOLOR, 0, RGB(1, 2, 3)));
+  SendMessageW(AEdit, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(Z.Hintergrund));
+  Z.Schrift = reinterpret_cast<HFONT>(SendMessageW(AEdit, WM_GETFONT, 0, 0));
+  // The format of the text, all of it selected; then the caret goes back to the start.
+  CHARRANGE Alles{0, -1}, Anfang{0, 0};
+  SendMessageW(AEdit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Alles));
+  CHARFORMAT2W Format{};
+  Format.cbSize = sizeof Format;
+  SendMessageW(AEdit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&Format));
+  SendMessageW(AEdit, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&Anfang));
+  Z.Schriftname = Format.szFaceName;
+  Z.Hoehe = Format.yHeight;
+  Z.Textfarbe = Format.crTextColor;
+  Z.Effekte = Format.dwEffects;
+  Z.Zeichensatz = Format.bCharSet;
+  GetWindowRect(AEdit, &Z.Rahmen);
+  Z.Sichtbar = IsWindowVisible(AEdit);
+  Z.Bedienbar = IsWindowEnabled(AEdit);
+  Z.Fokus = GetFocus() == AEdit;
+  Z.Vorher = GetWindow(AEdit, GW_HWNDPREV);
+  Z.Nachher = GetWindow(AEdit, GW_HWNDNEXT);
+  Z.Eltern = GetParent(AEdit);
+  Z.Zeilen = SendMessageW(AEdit, EM_GETLINECOUNT, 0, 0);
+  return Z;
+}
+
+std::ostream& operator<<(std::ostream& AOut, const Bereichszustand& Z) {
+  return AOut << "style " << std::hex << Z.Stil << " ex " << Z.ExStil << " options " << Z.Optionen << " limit "
+              << std::dec << Z.Grenze << " events " << std::hex << Z.Ereignisse << " back " << Z.Hintergrund
+              << " font " << Z.Schrift << " height " << std::dec << Z.Hoehe << " colour " << std::hex << Z.Textfarbe
+              << " effects " << Z.Effekte << " charset " << int(Z.Zeichensatz) << std::dec << " at " << Z.Rahmen.left
+              << "," << Z.Rahmen.top << " " << Z.Rahmen.right - Z.Rahmen.left << "x" << Z.Rahmen.bottom - Z.Rahmen.top
+              << (Z.Sichtbar ? " visible" : " hidden") << (Z.Bedienbar ? " enabled" : " disabled")
+              << (Z.Fokus ? " focused" : "") << " prev " << Z.Vorher << " next " << Z.Nachher << " lines " << Z.Zeilen;
+}
+
+// Clear on an area as it was made, set up as the main window's log, and disabled and hidden:
+// the new window shows and does all the old one did, in the old one's place, and the old one
+// is gone. A line wider than the area shows that it still wraps.
+TEST_F(Komponenten, ClearPutsANewAreaInPlaceThatKeepsAllTheOldOneHad) {
+  const struct {
+    const char* Name;
+    std::function<void(TTestForm&)> Einrichten;
+  } Faelle[] = {
+      {"as made", [](TTestForm&) {}},
+      {"set up as the log",
+       [](TTestForm& F) {
+         F.Memo.SetReadOnly(true);
+         F.Memo.SetMaxLength(1000);
+         F.Memo.Font.SetName(L"Courier New");
+         F.Memo.Font.SetHeight(-19);
+         F.Memo.Font.SetColor(RGBColor(200, 0, 0));
+         F.Memo.SetColor(RGBColor(255, 255, 128));
+         F.Memo.SetBounds(20, 30, 300, 200);
+         F.Memo.SetFocus();
+       }},
+      {"disabled and hidden",
+       [](TTestForm& F) {
+         F.Memo.SetEnabled(false);
+         F.Memo.SetVisible(false);
+       }},
+  };
+  for (const auto& Fall : Faelle) {
+    SCOPED_TRACE(Fall.Name);
+    Form = std::make_unique<TTestForm>(Application);
+    Form->Show();
+    Fall.Einrichten(*Form);
+    int Auswahlwechsel = 0;
+    struct Zaehler {
+      int* Anzahl;
+      void Wechsel(TObject*) { ++*Anzahl; }
+    } Zaehlt{&Auswahlwechsel};
+    Form->Memo.OnSelectionChange = {&Zaehlt, &Zaehler::Wechsel};
+    const std::wstring Zeile(200, L'x');
+    Form->Memo.AppendLine(Zeile, 0);
+    const HWND Alt = Form->Memo.Handle();
+    const Bereichszustand Vorher = Zustand(Alt);
+
+    Form->Memo.Clear();
+    const HWND Neu = Form->Memo.Handle();
+    EXPECT_NE(Neu, Alt);
+    EXPECT_FALSE(IsWindow(Alt));
+    EXPECT_EQ(Form->Memo.TextLength(), 0u);
+    EXPECT_EQ(TWinControl::FindControl(Neu), &Form->Memo);
+    EXPECT_TRUE(HatSubclass(Neu, LayerSubclassProc, 1));
+    Form->Memo.AppendLine(Zeile, 0);
+    EXPECT_EQ(Zustand(Neu), Vorher);
+    EXPECT_EQ(Form->Memo.PlainText(), Zeile + L"\r");
+
+    // The control's own notices reach the object through the new window, and a focused area's
+    // keys its context menu.
+    const int Wechsel = Auswahlwechsel;
+    Form->Memo.SetCaret(3);
+    EXPECT_GT(Auswahlwechsel, Wechsel);
+    Form->Memo.OnSelectionChange = {};
+    if (Vorher.Fokus) {
+      KeyHeld Ctrl(VK_CONTROL);
+      EXPECT_TRUE(Form->PreProcessKey(KeyDown(Neu, 'A')));
+      EXPECT_EQ(Form->Geklickt, (std::vector<int>{31}));
+    }
+  }
+  EXPECT_TRUE(Fehlermeldungen.empty());
 }
 
 class TDialog : public TForm {
