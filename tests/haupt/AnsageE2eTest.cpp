@@ -42,6 +42,16 @@ std::optional<std::wstring> ZugaenglicherName(HWND AFenster) {
   return Ergebnis;
 }
 
+// The label directly before the result area in z-order, hidden, names it; the area is read-only.
+void BeschriftungPruefen(HWND AErgebnis) {
+  HWND Beschriftung = GetWindow(AErgebnis, GW_HWNDPREV);
+  ASSERT_TRUE(Beschriftung);
+  EXPECT_EQ(ClassName(Beschriftung), L"Static");
+  EXPECT_FALSE(IsWindowVisible(Beschriftung));
+  EXPECT_EQ(ZugaenglicherName(Beschriftung), std::optional<std::wstring>(L"Würfelergebnisse"));
+  EXPECT_TRUE(GetWindowLongW(AErgebnis, GWL_STYLE) & ES_READONLY);
+}
+
 void CALLBACK Hoeren(HWINEVENTHOOK, DWORD AEreignis, HWND AFenster, LONG AObjekt, LONG AKind, DWORD, DWORD) noexcept {
   if (AEreignis != LiveRegionGeaendert) return;
   try {
@@ -126,9 +136,12 @@ TEST_F(Ansage, EachRollIsHeardOnceInOrderWhileTheFocusStaysInTheResultArea) {
 TEST_F(Ansage, NewListIsHeard) {
   ASSERT_TRUE(DrueckenUndWarten('2', None, 2, 1));
   ASSERT_TRUE(DrueckenUndWarten('N', Ctrl, 1, 2));
-  EXPECT_TRUE(HoldsFor([&] { return Gehoert.size() == 2 && FocusedControl(Main) == Memo; }));
+  // Neu puts a new result area in the old one's place: the focus is to be in that one.
+  EXPECT_TRUE(HoldsFor([&] { return Gehoert.size() == 2 && FocusedControl(Main) == ResultArea(Main); }));
   ASSERT_EQ(Gehoert.size(), 2u);
   EXPECT_EQ(Gehoert[1], L"Neue Liste");
+  // The new area took the old one's place, right behind its label.
+  BeschriftungPruefen(ResultArea(Main));
 }
 
 // Under Wine every role is ROLE_SYSTEM_CLIENT, so the kind of control is checked through class
@@ -148,13 +161,7 @@ TEST_F(Ansage, TheControlsAreNamedForScreenReaders) {
   if (!Statusname.empty() && Statusname[0] == L'\t') Statusname.erase(0, 1);
   EXPECT_EQ(Statusname, L"Taste 1-5 würfelt mit 1-5 Würfel; Leertaste/Eingabe würfelt nochmals");
 
-  // The label directly before the result area in z-order, hidden, names it.
-  HWND Beschriftung = GetWindow(Memo, GW_HWNDPREV);
-  ASSERT_TRUE(Beschriftung);
-  EXPECT_EQ(ClassName(Beschriftung), L"Static");
-  EXPECT_FALSE(IsWindowVisible(Beschriftung));
-  EXPECT_EQ(ZugaenglicherName(Beschriftung), std::optional<std::wstring>(L"Würfelergebnisse"));
-  EXPECT_TRUE(GetWindowLongW(Memo, GWL_STYLE) & ES_READONLY);
+  BeschriftungPruefen(Memo);
   const std::optional<std::wstring> Ergebnisname = ZugaenglicherName(Memo);
   if (Ergebnisname != L"Würfelergebnisse") {
     if (!UnterWine()) {
