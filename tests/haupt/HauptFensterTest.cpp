@@ -4,6 +4,7 @@
 #include "hintergrund/Farbtabelle.h"
 #include "komponenten/Application.h"
 #include "utils/Anwendung.h"
+#include "utils/Rechteck.h"
 
 #include <gtest/gtest.h>
 
@@ -89,16 +90,6 @@ TEST_F(HauptfensterIntern, KeyPressRollsForBlankAndReturnAndSwallowsThem) {
     EXPECT_EQ(Form1->Log().LineCount, Before + (c.Rolls ? 1 : 0)) << "key " << int(c.Key);
     EXPECT_EQ(Form1->WuerfelNr, Dice) << "key " << int(c.Key);
   }
-}
-
-RECT Rechteck(HWND AWindow) {
-  RECT R{};
-  GetWindowRect(AWindow, &R);
-  return R;
-}
-
-bool operator==(const RECT& A, const RECT& B) {
-  return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
 }
 
 // The character height of the font a control draws with, in pixels.

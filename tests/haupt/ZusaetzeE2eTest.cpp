@@ -132,6 +132,19 @@ protected:
     });
     return Box;
   }
+  // Saves to APfad, an existing file, answering the system's question whether to replace it with
+  // yes where it asks: the box that follows, the program's error box where the save fails.
+  std::optional<MessageBoxWindow> UeberschreibenUndMeldung(const std::wstring& APfad) {
+    const HWND Dialog = SpeichernOeffnen();
+    if (!Dialog) return std::nullopt;
+    Bestaetigen(Dialog, APfad);
+    auto Box = Meldung(Dialog);
+    if (Box && Box->Caption == Speichertitel) {
+      if (!Druecken(*Box, IDYES)) return std::nullopt;
+      Box = Meldung(Dialog);
+    }
+    return Box;
+  }
   static bool Druecken(const MessageBoxWindow& ABox, int AKnopf) {
     HWND Knopf = GetDlgItem(ABox.Window, AKnopf);
     if (!Knopf) return false;
@@ -258,16 +271,8 @@ TEST_F(Zusaetze, AHeldTargetGivesTheErrorBoxAndStaysAsItWas) {
   const UniqueFileHandle Gehalten(CreateFileW(Ziel.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(Gehalten);
-  const HWND Dialog = SpeichernOeffnen();
-  ASSERT_TRUE(Dialog);
-  Bestaetigen(Dialog, Ziel);
-  auto Box = Meldung(Dialog);
+  const auto Box = UeberschreibenUndMeldung(Ziel);
   ASSERT_TRUE(Box);
-  if (Box->Caption == Speichertitel) {
-    ASSERT_TRUE(Druecken(*Box, IDYES));
-    Box = Meldung(Dialog);
-    ASSERT_TRUE(Box);
-  }
   EXPECT_EQ(Box->Caption, L"Dadomat V1.01");
   // Wine reports the sharing violation itself; Windows may report that the target could not be
   // removed.
@@ -285,17 +290,8 @@ TEST_F(Zusaetze, AReadOnlyTargetGivesTheErrorBoxAndStaysAsItWas) {
   const std::wstring Ziel = Dir.File(L"gesperrt.txt");
   ASSERT_TRUE(WriteFileBytes(Ziel, "alt", 3));
   ASSERT_TRUE(SetFileAttributesW(Ziel.c_str(), FILE_ATTRIBUTE_READONLY));
-  const HWND Dialog = SpeichernOeffnen();
-  ASSERT_TRUE(Dialog);
-  Bestaetigen(Dialog, Ziel);
-  // The system may ask first whether to replace the file; the answer is yes.
-  auto Box = Meldung(Dialog);
+  const auto Box = UeberschreibenUndMeldung(Ziel);
   ASSERT_TRUE(Box);
-  if (Box->Caption == Speichertitel) {
-    ASSERT_TRUE(Druecken(*Box, IDYES));
-    Box = Meldung(Dialog);
-    ASSERT_TRUE(Box);
-  }
   EXPECT_EQ(Box->Caption, L"Dadomat V1.01");
   EXPECT_EQ(Box->Text, Fehlertext(Ziel, ERROR_ACCESS_DENIED));
   SaveWindowPicture(Box->Window, L"artefacts\\speichern-fehler.bmp");

@@ -9,18 +9,9 @@
 
 #include "komponenten/Application.h"
 #include "utils/Anwendung.h"
+#include "utils/Rechteck.h"
 
 namespace {
-
-RECT Rechteck(HWND AWindow) {
-  RECT R{};
-  GetWindowRect(AWindow, &R);
-  return R;
-}
-
-bool operator==(const RECT& A, const RECT& B) {
-  return A.left == B.left && A.top == B.top && A.right == B.right && A.bottom == B.bottom;
-}
 
 class Statistikdialog : public ::testing::Test {
 public:

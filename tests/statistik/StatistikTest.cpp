@@ -11,7 +11,7 @@
 
 namespace {
 
-using Anzahlen = std::array<std::uint64_t, 6>;
+using Anzahlen = statistik::Augenzaehlung;
 
 TEST(ObereGamma, MatchesClosedFormsOnBothSidesOfTheSeriesLimit) {
   const struct {
@@ -121,6 +121,9 @@ TEST(StatistikBerechnen, SharesAndMeanRoundHalfUpExactly) {
   EXPECT_EQ(T.Mittelwert, L"Mittelwert: 3,52 (erwartet 3,50)");
 }
 
+// The shown p never contradicts the verdict: just below 0,01 (0.0099435, which two decimals
+// would show as 0,01), just above it (0.0100259), and below 0,001 (0.00096380). The p-values are
+// those of the closed form.
 TEST(StatistikBerechnen, TheTestNeedsThirtyDiceAndJudgesAtOnePercent) {
   const struct {
     Anzahlen Zahlen;
@@ -131,30 +134,14 @@ TEST(StatistikBerechnen, TheTestNeedsThirtyDiceAndJudgesAtOnePercent) {
       {{5, 5, 5, 5, 5, 5}, L"Chi-Quadrat: 0,00; p = 1,00", L"unauffällig"},
       {{20, 10, 10, 10, 10, 0}, L"Chi-Quadrat: 20,00; p = 0,001", L"auffällig"},
       {{5, 5, 5, 5, 5, 35}, L"Chi-Quadrat: 75,00; p < 0,001", L"auffällig"},
-  };
-  for (const auto& f : Faelle) {
-    const auto T = Mit(f.Zahlen, 10);
-    EXPECT_EQ(T.Test, f.Test);
-    EXPECT_EQ(T.Urteil, f.Urteil);
-  }
-}
-
-// p beside the verdict: just below 0,01 (0.0099435, which two decimals would show as 0,01), just
-// above it (0.0100259), and below 0,001 (0.00096380). The p-values are those of the closed form.
-TEST(StatistikBerechnen, TheShownPNeverContradictsTheVerdict) {
-  const struct {
-    Anzahlen Zahlen;
-    const wchar_t* Test;
-    const wchar_t* Urteil;
-  } Faelle[] = {
       {{7, 20, 18, 19, 28, 28}, L"Chi-Quadrat: 15,10; p = 0,009", L"auffällig"},
       {{33, 71, 48, 52, 46, 50}, L"Chi-Quadrat: 15,08; p = 0,01", L"unauffällig"},
       {{8, 7, 6, 8, 8, 23}, L"Chi-Quadrat: 20,60; p < 0,001", L"auffällig"},
   };
   for (const auto& f : Faelle) {
     const auto T = Mit(f.Zahlen, 100);
-    EXPECT_EQ(T.Test, f.Test);
-    EXPECT_EQ(T.Urteil, f.Urteil);
+    EXPECT_EQ(T.Test, f.Test) << testing::PrintToString(f.Zahlen);
+    EXPECT_EQ(T.Urteil, f.Urteil) << testing::PrintToString(f.Zahlen);
   }
 }
 
