@@ -8,6 +8,7 @@ scripts/setup.sh || exit 1
 passed=0 failed=0 skipped=0
 log=$(mktemp /tmp/dadomat-test.XXXXXX)
 cases_skipped=()
+platform_faults=()
 
 count() {  # adds the figures of a ctest summary in $log; $1: the build folder it ran in
   local line
@@ -29,6 +30,11 @@ count() {  # adds the figures of a ctest summary in $log; $1: the build folder i
       /: Skipped$/ { reason = ""; getline reason; next }
       /^\[  SKIPPED \] [A-Za-z_0-9]+\.[A-Za-z_0-9\/]+ \(/ { print $4 ": " reason; reason = "" }
     ' "$1/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u)
+  # Wine's faults that a case expects and marks ("todo_wine: ...") pass with it; they are named
+  # here, so that a pass that holds only under Wine is not taken for the real thing.
+  while read -r case; do
+    [ -n "$case" ] && platform_faults+=("$case")
+  done < <(grep -h '^todo_wine: ' "$1/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u)
 }
 
 check() {  # a build step counts as one check
@@ -65,6 +71,10 @@ rm -f "$log"
 if [ "${#cases_skipped[@]}" -gt 0 ]; then
   echo "cases skipped inside passing test programs (${#cases_skipped[@]}), with their reasons:"
   printf '  %s\n' "${cases_skipped[@]}"
+fi
+if [ "${#platform_faults[@]}" -gt 0 ]; then
+  echo "known faults of the platform, expected and marked by passing cases:"
+  printf '  %s\n' "${platform_faults[@]#todo_wine: }" | sort -u
 fi
 if [ "$skipped" -gt 0 ]; then
   echo "$passed passed, $failed failed, $skipped skipped"

@@ -169,8 +169,10 @@ TEST_F(Ansage, TheControlsAreNamedForScreenReaders) {
     } else {
       // todo_wine: Wine's oleacc names only its plain edit classes by the label before them; a
       // rich edit 4.1 ("RICHEDIT50W") it names by its own text.
-      std::printf("todo_wine: the result area is named \"%s\", not by its label\n",
-                  Utf8(Ergebnisname.value_or(L"(nothing)")).c_str());
+      // One line, so that the test run's summary can list it.
+      const std::wstring Name = Ergebnisname.value_or(L"(nothing)");
+      std::printf("todo_wine: the result area is named by its text, not by its label (Wine's oleacc): \"%s\"\n",
+                  Utf8(Name.substr(0, Name.find_first_of(L"\r\n"))).c_str());
       RecordProperty("todo_wine", "result area named by its text, not by its label");
     }
   }

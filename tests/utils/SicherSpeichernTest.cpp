@@ -225,7 +225,7 @@ TEST(SicherSpeichern, ReplacingKeepsWhatTheUserSetOnTheFile) {
     const std::wstring Nachher = E.Lesen(Ziel);
     if (Wine && E.WineVerliert) {
       EXPECT_NE(Nachher, Vorher) << "Wine keeps it now: this test's list of Wine's losses is out of date";
-      std::cout << "[ WINE     ] " << E.Name << ": not kept (known platform fault of Wine's ReplaceFileW)\n";
+      std::cout << "todo_wine: a save over a file does not keep its " << E.Name << " (Wine's ReplaceFileW)\n";
     } else {
       EXPECT_EQ(Nachher, Vorher);
     }
