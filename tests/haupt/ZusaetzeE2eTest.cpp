@@ -123,7 +123,10 @@ protected:
     WaitUntil([&] {
       for (HWND Fenster : Program.TopLevelWindows()) {
         if (Fenster == AAusser || !IsWindowVisible(Fenster) || ClassName(Fenster) != L"#32770") continue;
-        if (HWND Text = GetDlgItem(Fenster, 0xFFFF)) {
+        // A box is read once it has its text: the system fills it in after the window exists,
+        // which a slow (emulated) program lets another process see.
+        HWND Text = GetDlgItem(Fenster, 0xFFFF);
+        if (Text && !WindowText(Text).empty()) {
           Box = MessageBoxWindow{Fenster, WindowText(Fenster), WindowText(Text)};
           return true;
         }
