@@ -97,22 +97,10 @@ bool BringWindowToForeground(HWND AWnd, const TForegroundOps& AOps) {
 
 bool BringWindowToForeground(HWND AWnd) { return BringWindowToForeground(AWnd, RealForegroundOps()); }
 
-HWND FindWindowByTitleEnd(const std::wstring& AText) {
-  if (AText.empty()) return nullptr;
-  wchar_t Title[261];
-  for (HWND Wnd = FindWindowW(nullptr, nullptr); Wnd; Wnd = GetWindow(Wnd, GW_HWNDNEXT)) {
-    if (GetWindowTextW(Wnd, Title, 261) <= 0) continue;
-    if (TitleEndsWithFirstOccurrence(Title, AText)) {
-      return Wnd;
-    }
-  }
-  return nullptr;
-}
-
 HWND FindWindowByTitleEnd(const std::wstring& AText, const wchar_t* AClass) {
   if (AText.empty()) return nullptr;
   wchar_t Title[261];
-  // FindWindowExW goes through the top-level windows of the class in Z order.
+  // FindWindowExW goes through the top-level windows (of the class, if one is given) in Z order.
   for (HWND Wnd = FindWindowExW(nullptr, nullptr, AClass, nullptr); Wnd;
        Wnd = FindWindowExW(nullptr, Wnd, AClass, nullptr)) {
     if (GetWindowTextW(Wnd, Title, 261) <= 0) continue;

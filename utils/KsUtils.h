@@ -32,8 +32,7 @@ bool BringWindowToForeground(HWND AWnd);
 
 // The first top-level window in Z order whose title (its first 260 characters) ends with the
 // first occurrence of AText; null when there is none. Visibility and owner are not looked at.
-HWND FindWindowByTitleEnd(const std::wstring& AText);
-// The same among the top-level windows of the window class AClass only.
-HWND FindWindowByTitleEnd(const std::wstring& AText, const wchar_t* AClass);
+// With AClass, only the top-level windows of that window class are looked at.
+HWND FindWindowByTitleEnd(const std::wstring& AText, const wchar_t* AClass = nullptr);
 
 }  // namespace utils
