@@ -14,4 +14,9 @@ std::wstring WurfAnsage(std::uint32_t ANummer, const int* AWuerfel, int AAnzahl)
   return Text;
 }
 
+std::wstring GespeichertAnsage(std::wstring_view APfad) {
+  const std::size_t Ordnerende = APfad.find_last_of(L"\\/");
+  return L"Gespeichert: " + std::wstring(Ordnerende == std::wstring_view::npos ? APfad : APfad.substr(Ordnerende + 1));
+}
+
 }  // namespace haupt

@@ -3,6 +3,7 @@
 // line itself ("12.: 6 1 3 3 5" reads badly aloud). Window-free, so it is tested on the host.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace haupt {
 
@@ -11,5 +12,12 @@ std::wstring WurfAnsage(std::uint32_t ANummer, const int* AWuerfel, int AAnzahl)
 
 // Datei > Neu.
 inline constexpr wchar_t NeueListeAnsage[] = L"Neue Liste";
+
+// Würfel > Letzten Wurf ansagen while the log holds no roll since its header.
+inline constexpr wchar_t KeinWurfAnsage[] = L"Noch kein Wurf";
+
+// A save that worked: "Gespeichert: " and the file's name; the folder would only hold the
+// listener up.
+std::wstring GespeichertAnsage(std::wstring_view APfad);
 
 }  // namespace haupt

@@ -130,6 +130,17 @@ StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const Augenzaehlung& AA
   return T;
 }
 
+std::wstring StatistikAnsage(const StatistikTexte& ATexte) {
+  std::wstring Satz;
+  for (const std::wstring* Text : {&ATexte.Leer, &ATexte.Wuerfe, &ATexte.Wuerfel, &ATexte.Mittelwert, &ATexte.Test,
+                                   &ATexte.Urteil}) {
+    if (Text->empty()) continue;
+    if (!Satz.empty()) Satz += L"; ";
+    Satz += *Text;
+  }
+  return Satz;
+}
+
 double BalkenSkala(const std::array<double, Seiten>& Anteile) {
   return std::max(1.0 / 3.0, *std::max_element(Anteile.begin(), Anteile.end()));
 }

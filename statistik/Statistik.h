@@ -59,6 +59,11 @@ struct StatistikTexte {
 // AWuerfe rolls since the header, which showed the faces this often.
 StatistikTexte StatistikBerechnen(std::uint32_t AWuerfe, const Augenzaehlung& AAnzahlen);
 
+// What a screen reader says when the dialog opens: the texts it shows outside the table of faces,
+// in its order, as one sentence; the table is there to be looked at, read aloud it is a list of
+// eighteen numbers.
+std::wstring StatistikAnsage(const StatistikTexte& ATexte);
+
 // The share that a bar's full length stands for: at least a third, so the mark of one sixth
 // sits in the middle while the dice behave, and more when a face runs ahead of that.
 double BalkenSkala(const std::array<double, Seiten>& Anteile);

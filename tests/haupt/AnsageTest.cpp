@@ -25,4 +25,22 @@ TEST(WurfAnsage, EachNumberOfDiceIsWordedForListening) {
   }
 }
 
+TEST(GespeichertAnsage, NamesTheFileWithoutItsFolder) {
+  const struct {
+    const wchar_t* Pfad;
+    const wchar_t* Erwartet;
+  } Cases[] = {
+      {L"C:\\Users\\Spieler\\Documents\\Dadomat 2026-12-15.txt", L"Gespeichert: Dadomat 2026-12-15.txt"},
+      {L"Z:\\tmp/abend\\Würfe.txt", L"Gespeichert: Würfe.txt"},
+      {L"\\\\server\\freigabe\\Liste", L"Gespeichert: Liste"},
+      {L"Liste.txt", L"Gespeichert: Liste.txt"},
+  };
+  for (const auto& c : Cases) EXPECT_EQ(haupt::GespeichertAnsage(c.Pfad), c.Erwartet);
+}
+
+TEST(Ansage, TheFixedTexts) {
+  EXPECT_STREQ(haupt::NeueListeAnsage, L"Neue Liste");
+  EXPECT_STREQ(haupt::KeinWurfAnsage, L"Noch kein Wurf");
+}
+
 }  // namespace

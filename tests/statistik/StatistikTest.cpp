@@ -108,6 +108,23 @@ TEST(StatistikBerechnen, TextsOfATestedLog) {
   EXPECT_EQ(T.Urteil, L"unauffällig");
 }
 
+// The sentence a reader hears when the dialog opens, for each of the dialog's three forms.
+TEST(StatistikAnsage, TheShownTextsInTheirOrderAsOneSentence) {
+  const struct {
+    std::uint32_t Wuerfe;
+    Anzahlen Zahlen;
+    const wchar_t* Erwartet;
+  } Faelle[] = {
+      {0, {}, L"Noch keine Würfe."},
+      {3, {1, 0, 2, 0, 0, 1}, L"Würfe: 3; Würfel: 4; Mittelwert: 3,25 (erwartet 3,50); Für einen Test sind es noch zu wenige Würfel."},
+      {20, {17, 18, 14, 22, 15, 14},
+       L"Würfe: 20; Würfel: 100; Mittelwert: 3,42 (erwartet 3,50); Chi-Quadrat: 2,84; p = 0,72; unauffällig"},
+  };
+  for (const auto& f : Faelle) {
+    EXPECT_EQ(statistik::StatistikAnsage(Mit(f.Zahlen, f.Wuerfe)), f.Erwartet) << f.Wuerfe << " rolls";
+  }
+}
+
 TEST(StatistikBerechnen, SharesAndMeanRoundHalfUpExactly) {
   // 6 dice: shares 1/6 = 16,666..%, 2/6 = 33,333..%; mean 21/6 = 3,5. 200 dice with a sum of
   // 703: 3,515 exactly, which a binary fraction would round down.
