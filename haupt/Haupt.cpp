@@ -17,6 +17,7 @@ namespace {
 
 constexpr wchar_t Titel[] = L"Dadomat V1.01";
 constexpr wchar_t Kopfzeile[] = L"Gewürfelt wurde:";
+constexpr wchar_t Ergebnisname[] = L"Würfelergebnisse";
 constexpr wchar_t Klangdatei[] = L"Dadomat.wav";
 constexpr wchar_t Statustext[] = L"Taste 1-5 würfelt mit 1-5 Würfel; Leertaste/Eingabe würfelt nochmals";
 
@@ -64,10 +65,11 @@ void TForm1::Einrichten() {
     Button->OnClick = Roll;
   }
 
-  Memo1Beschriftung.SetCaption(L"Würfelergebnisse");
+  Memo1Beschriftung.SetCaption(Ergebnisname);
   Memo1Beschriftung.SetVisible(false);
 
   Memo1.SetReadOnly(true);
+  Memo1.SetUiaName(Ergebnisname);
   Memo1.SetMaxLength(haupt::LogCapacity);
   Memo1.PopupMenu = &PopupMenu1;
   Memo1.OnSelectionChange = {this, &TForm1::Memo1SelectionChange};
@@ -94,6 +96,7 @@ void TForm1::Einrichten() {
            {&MenuWuerfelNochmals, L"&Nochmals würfeln", ShortCut(vkReturn), {this, &TForm1::MenuWuerfelNochmalsClick}},
            {&MenuWuerfelTrenner, L"-"},
            {&MenuWuerfelStatistik, L"&Statistik...", ShortCut('T', scCtrl), {this, &TForm1::MenuWuerfelStatistikClick}},
+           {&MenuWuerfelAnsagen, L"Letzten Wurf &ansagen", ShortCut('L', scCtrl), {this, &TForm1::MenuWuerfelAnsagenClick}},
        }},
       {&MenuAns, L"&Ansicht", scNone, {}, 0, false, 0, false, {
            {&MenuAnsSchriftart, L"&Schriftart...", scNone, {this, &TForm1::MenuAnsSchriftartClick}},
@@ -176,7 +179,8 @@ void TForm1::Button1Click(TObject* Sender) {
   for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(statistik::Seiten)) + 1;
   const std::uint32_t Nummer = FLog.LineCount;
   SetMemotext(haupt::ResultLine(Nummer, Wuerfel.data(), WuerfelNr));
-  Ansage1.Announce(haupt::WurfAnsage(Nummer, Wuerfel.data(), WuerfelNr));
+  FLetzteAnsage = haupt::WurfAnsage(Nummer, Wuerfel.data(), WuerfelNr);
+  Ansage1.Announce(FLetzteAnsage);
 }
 
 void TForm1::SetMemotext(const std::wstring& AValue) {
@@ -194,6 +198,7 @@ void TForm1::KopfzeileSchreiben() {
 
 void TForm1::MenuDateiNeuClick(TObject*) {
   KopfzeileSchreiben();
+  FLetzteAnsage.clear();
   Memo1.SetFocus();
   Ansage1.Announce(haupt::NeueListeAnsage);
 }
@@ -208,6 +213,11 @@ void TForm1::MenuWuerfelStatistikClick(TObject*) {
   TStatistikForm Dialog(this, FLog.Rolls, FLog.Faces);
   Dialog.ShowModal();
   Memo1.SetFocus();
+}
+
+// For a listener who missed the roll: nothing else moves, so it can be asked at any time.
+void TForm1::MenuWuerfelAnsagenClick(TObject*) {
+  Ansage1.Announce(FLetzteAnsage.empty() ? std::wstring(haupt::KeinWurfAnsage) : FLetzteAnsage);
 }
 
 void TForm1::Memo1KeyPress(TObject* Sender, wchar_t& Key) {

@@ -49,6 +49,7 @@ public:
   TMenuItem MenuWuerfelNochmals{this};
   TMenuItem MenuWuerfelTrenner{this};
   TMenuItem MenuWuerfelStatistik{this};
+  TMenuItem MenuWuerfelAnsagen{this};
   TMenuItem MenuAns{this};
   TMenuItem MenuAnsSchriftart{this};
   TMenuItem MenuAnsHintergrund{this};
@@ -101,6 +102,7 @@ public:
   void MenuDateiBeendenClick(TObject* Sender);
   void MenuWuerfelNochmalsClick(TObject* Sender);
   void MenuWuerfelStatistikClick(TObject* Sender);
+  void MenuWuerfelAnsagenClick(TObject* Sender);
   void MenuAnsSchriftartClick(TObject* Sender);
   void MenuAnsHintergrundClick(TObject* Sender);
   void MenuHilfeClick(TObject* Sender);
@@ -139,6 +141,9 @@ private:
   // The background entry, always within the table.
   int FHintergrundNr = 0;
   haupt::LogModel FLog;
+  // What the last roll since the header announced, for a listener to hear it again; empty
+  // when there was none.
+  std::wstring FLetzteAnsage;
   // The folder of the last save in this run; empty until then.
   std::wstring FSpeicherOrdner;
 };

@@ -1,4 +1,5 @@
 // Datei, Speichern unter: the Save As dialog and the error box; the write is utils/SicherSpeichern.
+#include "haupt/Ansage.h"
 #include "haupt/Haupt.h"
 #include "haupt/Speichern.h"
 #include "komponenten/Nachgeladen.h"
@@ -57,4 +58,5 @@ void TForm1::MenuDateiSpeichernClick(TObject*) {
   if (const DWORD Fehler = utils::SicherSpeichern(Datei, Text)) {
     throw Exception(haupt::SpeicherFehlerText(Datei, SystemErrorText(Fehler)));
   }
+  Ansage1.Announce(haupt::GespeichertAnsage(Datei));
 }

@@ -37,6 +37,7 @@ void TRichEdit::SetUpWindow() {
   SendMessageW(Handle(), EM_SETEVENTMASK, 0, ENM_SELCHANGE);
   if (FReadOnly) SendMessageW(Handle(), EM_SETREADONLY, TRUE, 0);
   if (FMaxLength != 32767) SendMessageW(Handle(), EM_EXLIMITTEXT, 0, static_cast<LPARAM>(FMaxLength));
+  if (!FUiaName.empty()) SendMessageW(Handle(), EM_SETUIANAME, 0, reinterpret_cast<LPARAM>(FUiaName.c_str()));
   // Applied always: clWindow and clWindowText are the system colours a new window has anyway.
   ApplyBackground();
   ApplyTextColor();
@@ -45,6 +46,11 @@ void TRichEdit::SetUpWindow() {
 void TRichEdit::SetReadOnly(bool AValue) {
   FReadOnly = AValue;
   SendMessageW(Handle(), EM_SETREADONLY, AValue, 0);
+}
+
+void TRichEdit::SetUiaName(const std::wstring& AName) {
+  FUiaName = AName;
+  SendMessageW(Handle(), EM_SETUIANAME, 0, reinterpret_cast<LPARAM>(FUiaName.c_str()));
 }
 
 void TRichEdit::SetMaxLength(std::size_t ACharacters) {

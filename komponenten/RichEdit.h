@@ -13,6 +13,10 @@ public:
   explicit TRichEdit(TComponent* AOwner);
 
   void SetReadOnly(bool AValue);
+  // The name UI Automation readers say for the control. Msftedit's own provider (Windows 8 and
+  // later) otherwise names it "RichEdit Control" whatever label stands before it; systems that do
+  // not know the message ignore it, and MSAA readers go by the label still.
+  void SetUiaName(const std::wstring& AName);
   // The most characters the control takes, line breaks counted as one.
   void SetMaxLength(std::size_t ACharacters);
 
@@ -55,4 +59,5 @@ private:
 
   std::size_t FMaxLength = 32767;  // the control's own default
   bool FReadOnly = false;
+  std::wstring FUiaName;
 };

@@ -32,6 +32,9 @@ struct Malen {
   HDC Dc;
 };
 
+// Posted by FormShow, which runs before the window is shown and active.
+constexpr UINT WM_ANSAGEN = WM_APP + 1;
+
 void FlaecheFuellen(HDC ADc, const RECT& ARechteck, int AFarbe) { FillRect(ADc, &ARechteck, GetSysColorBrush(AFarbe)); }
 
 }  // namespace
@@ -45,6 +48,7 @@ TStatistikForm::TStatistikForm(TComponent* AOwner, std::uint32_t AWuerfe, const 
   OnShow = {this, &TStatistikForm::FormShow};
   OnResize = {this, &TStatistikForm::FormResize};
   AddMessageHandler(WM_PAINT, {this, &TStatistikForm::WMPaint});
+  AddMessageHandler(WM_ANSAGEN, {this, &TStatistikForm::WMAnsagen});
 
   for (int i = 0; i < ComponentCount(); ++i) {
     if (auto* Control = dynamic_cast<TControl*>(Components(i))) Control->Font.Assign(Font);
@@ -73,6 +77,8 @@ TStatistikForm::TStatistikForm(TComponent* AOwner, std::uint32_t AWuerfe, const 
   ButtonSchliessen.SetDefault(true);
   ButtonSchliessen.Cancel = true;
   ButtonSchliessen.ModalResult = mrOk;
+  // In the top margin's corner, drawn as the dialog's background.
+  Ansage1.SetBounds(0, 0, 1, 1);
   SetActiveControl(&ButtonSchliessen);
 }
 
@@ -122,7 +128,12 @@ void TStatistikForm::SchalterEinrichten() {
   InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-void TStatistikForm::FormShow(TObject*) { SchalterEinrichten(); }
+void TStatistikForm::FormShow(TObject*) {
+  SchalterEinrichten();
+  PostMessageW(Handle(), WM_ANSAGEN, 0, 0);
+}
+
+void TStatistikForm::WMAnsagen(TMessage&) { Ansage1.Announce(statistik::StatistikAnsage(FTexte)); }
 
 void TStatistikForm::FormResize(TObject*) {
   if (Visible()) SchalterEinrichten();

@@ -5,6 +5,7 @@
 #include "komponenten/Button.h"
 #include "komponenten/Form.h"
 #include "komponenten/Label.h"
+#include "komponenten/LiveRegion.h"
 
 #include <array>
 #include <utility>
@@ -33,6 +34,9 @@ public:
   TLabel LabelTest{this};
   TLabel LabelUrteil{this};
   TButton ButtonSchliessen{this};
+  // The figures spoken once as the dialog opens: a reader takes announcements only from the
+  // window in front, and the focus stays on the button.
+  TLiveRegion Ansage1{this};
 
   void SchalterEinrichten();
 
@@ -40,6 +44,7 @@ private:
   void FormShow(TObject* Sender);
   void FormResize(TObject* Sender);
   void WMPaint(TMessage& AMessage);
+  void WMAnsagen(TMessage& AMessage);
 
   statistik::StatistikTexte FTexte;
   statistik::StatistikLage FLage;
