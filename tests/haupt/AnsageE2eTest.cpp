@@ -1,13 +1,18 @@
 // What a screen reader gets from Dadomat, asked from another process as a screen reader asks:
-// the announcements of rolls and of a new list (EVENT_OBJECT_LIVEREGIONCHANGED, the source's
-// name read through oleacc), and the names of the controls. Wine raises no such event itself,
-// so without the program's announcements nothing is heard here.
+// the announcements of rolls, of a new list, of the last roll asked for again, of the statistics
+// and of a save (EVENT_OBJECT_LIVEREGIONCHANGED, the source's name read through oleacc), and the
+// names of the controls. Wine raises no such event itself, so without the program's
+// announcements nothing is heard here. The texts expected are worded by the program's own
+// functions; the native tables hold them as literals.
 #include "e2e/Treiber.h"
+#include "haupt/Ansage.h"
 #include "haupt/AnsageErwartet.h"
+#include "statistik/Statistik.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -104,6 +109,15 @@ protected:
     return WaitUntil([&] { return Lines().size() == ALines && Gehoert.size() >= AHeard; });
   }
 
+  // Waits until ACount names were heard in all.
+  static bool GehoertBis(std::size_t ACount) { return WaitUntil([&] { return Gehoert.size() >= ACount; }); }
+  // The dialog with this title, opened by Strg and the key.
+  HWND Oeffnen(WORD AKey, const std::wstring& ATitel) {
+    PressKey(AKey, Ctrl);
+    return Program.WaitForWindow(ATitel);
+  }
+  static bool Zu(HWND ADialog) { return WaitUntil([&] { return !IsWindow(ADialog) || !IsWindowVisible(ADialog); }); }
+
   ScratchDir Dir;
   Process Program;
   HWND Main = nullptr;
@@ -176,6 +190,103 @@ TEST_F(Ansage, TheControlsAreNamedForScreenReaders) {
       RecordProperty("todo_wine", "result area named by its text, not by its label");
     }
   }
+}
+
+// Strg+L before any roll, after two rolls (twice, so twice heard), and after Neu; the log, the
+// caret and the focus stay as they were, and the next repeat still rolls the last number of dice.
+TEST_F(Ansage, CtrlLSaysTheLastRollAgainAndMovesNothing) {
+  PressKey('L', Ctrl);
+  ASSERT_TRUE(GehoertBis(1));
+  EXPECT_EQ(Gehoert[0], haupt::KeinWurfAnsage);
+  ASSERT_TRUE(DrueckenUndWarten('3', None, 2, 2));
+  ASSERT_TRUE(DrueckenUndWarten('2', None, 3, 3));
+
+  const auto Zeilen = Lines();
+  const auto Auswahl = Selection(Memo);
+  for (std::size_t n : {4u, 5u}) {
+    PressKey('L', Ctrl);
+    ASSERT_TRUE(GehoertBis(n)) << "Strg+L number " << n - 3 << " was not heard";
+  }
+  EXPECT_TRUE(HoldsFor([&] {
+    return Gehoert.size() == 5 && Lines() == Zeilen && Selection(Memo) == Auswahl && FocusedControl(Main) == Memo;
+  }));
+  ASSERT_EQ(Gehoert.size(), 5u);
+  EXPECT_EQ(Gehoert[2], testhilfen::AnsageFuerZeile(Zeilen[2]));
+  EXPECT_EQ(Gehoert[3], Gehoert[2]);
+  EXPECT_EQ(Gehoert[4], Gehoert[2]);
+
+  // The number of dice is the last roll's still: a repeat rolls two.
+  ASSERT_TRUE(DrueckenUndWarten(VK_SPACE, None, 4, 6));
+  EXPECT_EQ(Gehoert[5].find(L"Wurf 3: "), 0u) << Utf8(Gehoert[5]);
+  EXPECT_EQ(std::count(Gehoert[5].begin(), Gehoert[5].end(), L','), 1) << Utf8(Gehoert[5]);
+
+  ASSERT_TRUE(DrueckenUndWarten('N', Ctrl, 1, 7));
+  PressKey('L', Ctrl);
+  ASSERT_TRUE(GehoertBis(8));
+  EXPECT_EQ(Gehoert[7], haupt::KeinWurfAnsage);
+}
+
+// The dialog speaks its figures once it is open, below the test's thirty dice and above; the
+// focus stays on its button, nothing is said twice, and closing it says nothing.
+TEST_F(Ansage, TheStatisticsAreHeardOnceWhenTheDialogOpens) {
+  const std::vector<WORD> Stufen[] = {{'5'}, {'5', '5', '5', '5', '5'}};
+  for (const auto& Tasten : Stufen) {
+    for (WORD Taste : Tasten) ASSERT_TRUE(DrueckenUndWarten(Taste, None, Lines().size() + 1, Gehoert.size() + 1));
+    const auto Zeilen = Lines();
+    statistik::Augenzaehlung Anzahlen{};
+    for (std::size_t k = 1; k < Zeilen.size(); ++k) {
+      for (wchar_t Zeichen : Zeilen[k].substr(Zeilen[k].find(L".:") + 2)) {
+        if (Zeichen >= L'1' && Zeichen <= L'6') ++Anzahlen[static_cast<std::size_t>(Zeichen - L'1')];
+      }
+    }
+    const auto Texte = statistik::StatistikBerechnen(static_cast<std::uint32_t>(Zeilen.size() - 1), Anzahlen);
+    const std::size_t Vorher = Gehoert.size();
+
+    const HWND Dialog = Oeffnen('T', L"Statistik");
+    ASSERT_TRUE(Dialog);
+    ASSERT_TRUE(GehoertBis(Vorher + 1)) << "nothing heard for " << Tasten.size() << " rolls";
+    const HWND Schliessen = FindChild(Dialog, L"Button", L"Schließen");
+    EXPECT_TRUE(HoldsFor([&] { return Gehoert.size() == Vorher + 1 && FocusedControl(Dialog) == Schliessen; }));
+    ASSERT_EQ(Gehoert.size(), Vorher + 1);
+    EXPECT_EQ(Gehoert.back(), statistik::StatistikAnsage(Texte));
+    // What is said is what the dialog shows.
+    for (const std::wstring* Text : {&Texte.Wuerfe, &Texte.Wuerfel, &Texte.Mittelwert, &Texte.Test, &Texte.Urteil}) {
+      if (!Text->empty()) {
+        EXPECT_TRUE(FindChild(Dialog, L"Static", *Text)) << Utf8(*Text);
+      }
+    }
+
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(Zu(Dialog));
+    EXPECT_TRUE(HoldsFor([&] { return Gehoert.size() == Vorher + 1; })) << "closing said " << Utf8(Gehoert.back());
+  }
+  // The second time round the test was there to be spoken.
+  EXPECT_NE(Gehoert.back().find(L"Chi-Quadrat"), std::wstring::npos) << Utf8(Gehoert.back());
+}
+
+// A save is heard with the file's name; a cancelled one says nothing.
+TEST_F(Ansage, ASaveIsHeardWithItsFileNameAndACancelledOneIsNot) {
+  ASSERT_TRUE(DrueckenUndWarten('1', None, 2, 1));
+  constexpr wchar_t Speichertitel[] = L"Würfelergebnisse speichern";
+  HWND Dialog = Oeffnen('S', Speichertitel);
+  ASSERT_TRUE(Dialog);
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(Zu(Dialog));
+  EXPECT_TRUE(HoldsFor([&] { return Gehoert.size() == 1; })) << "a cancel said " << Utf8(Gehoert.back());
+
+  Dialog = Oeffnen('S', Speichertitel);
+  ASSERT_TRUE(Dialog);
+  // The dialog opens with the focus in its file name field; the path goes in as a paste would.
+  HWND Feld = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return ClassName(Feld = FocusedControl(Dialog)) == L"Edit"; }));
+  const std::wstring Ziel = Dir.File(L"Abend am Tisch.txt");
+  SendMessageW(Feld, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Ziel.c_str()));
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(GehoertBis(2));
+  EXPECT_NE(GetFileAttributesW(Ziel.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(HoldsFor([&] { return Gehoert.size() == 2; }));
+  EXPECT_EQ(Gehoert.back(), haupt::GespeichertAnsage(Ziel));
+  EXPECT_EQ(Gehoert.back().find(Dir.Path()), std::wstring::npos) << Utf8(Gehoert.back());
 }
 
 }  // namespace

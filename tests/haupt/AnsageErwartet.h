@@ -1,24 +1,23 @@
 #pragma once
-// What a screen reader should hear for a result line of the log, worked out from the line
-// itself ("12.: 6 1 3 3 5" gives "Wurf 12: 6, 1, 3, 3, 5; Summe 18"), independently of the
-// program's own wording code.
+// What a screen reader should hear for a result line of the log: the line as the test reads it
+// ("12.: 6 1 3 3 5") taken apart into its number and dice, worded by the program's own function,
+// whose texts the native table holds. So the literal wording is written down once.
+#include "haupt/Ansage.h"
+
 #include <string>
+#include <vector>
 
 namespace testhilfen {
 
 inline std::wstring AnsageFuerZeile(const std::wstring& AZeile) {
   const auto Marke = AZeile.find(L".:");
-  if (Marke == std::wstring::npos) return L"(keine Ergebniszeile: " + AZeile + L")";
-  std::wstring Augen;
-  int Summe = 0, Anzahl = 0;
+  if (Marke == std::wstring::npos || Marke == 0) return L"(keine Ergebniszeile: " + AZeile + L")";
+  std::vector<int> Augen;
   for (wchar_t Zeichen : AZeile.substr(Marke + 2)) {
-    if (Zeichen < L'1' || Zeichen > L'6') continue;
-    Augen += (Anzahl++ == 0 ? L" " : L", ") + std::wstring(1, Zeichen);
-    Summe += Zeichen - L'0';
+    if (Zeichen >= L'1' && Zeichen <= L'6') Augen.push_back(Zeichen - L'0');
   }
-  std::wstring Text = L"Wurf " + AZeile.substr(0, Marke) + L":" + Augen;
-  if (Anzahl > 1) Text += L"; Summe " + std::to_wstring(Summe);
-  return Text;
+  return haupt::WurfAnsage(static_cast<std::uint32_t>(std::stoul(AZeile.substr(0, Marke))), Augen.data(),
+                           static_cast<int>(Augen.size()));
 }
 
 }  // namespace testhilfen

@@ -14,6 +14,7 @@
 #include <richedit.h>
 #include <uxtheme.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -22,6 +23,25 @@
 namespace {
 
 constexpr int Gelb = 2;
+
+// Every rich edit this thread makes, and every name given to one through EM_SETUIANAME, seen on
+// their way in: Wine ignores the message, so only sending it can be checked.
+std::vector<HWND> Ergebnisbereiche;
+std::vector<std::pair<HWND, std::wstring>> UiaNamen;
+
+LRESULT CALLBACK Mithoeren(int ACode, WPARAM AWParam, LPARAM ALParam) noexcept {
+  if (ACode == HC_ACTION) {
+    const auto& Nachricht = *reinterpret_cast<const CWPSTRUCT*>(ALParam);
+    wchar_t Klasse[32]{};
+    if (Nachricht.message == WM_NCCREATE && GetClassNameW(Nachricht.hwnd, Klasse, 32) && _wcsnicmp(Klasse, L"RICHEDIT", 8) == 0) {
+      Ergebnisbereiche.push_back(Nachricht.hwnd);
+    }
+    if (Nachricht.message == EM_SETUIANAME && Nachricht.lParam) {
+      UiaNamen.emplace_back(Nachricht.hwnd, reinterpret_cast<const wchar_t*>(Nachricht.lParam));
+    }
+  }
+  return CallNextHookEx(nullptr, ACode, AWParam, ALParam);
+}
 
 // A window's pixel in its client coordinates, once everything pending is painted.
 COLORREF Punkt(HWND AFenster, int AX, int AY) {
@@ -105,6 +125,7 @@ protected:
     // A visual style draws the status bar in its own colours, neither the user's nor the
     // system's (Wine's built-in style does so too); in high contrast Windows draws without
     // one, and so does this test.
+    SetWindowsHookExW(WH_CALLWNDPROC, Mithoeren, nullptr, GetCurrentThreadId());
     Application->Initialize();
     Application->SetMainFormOnTaskBar(true);
     Application->CreateForm(Form1);
@@ -156,6 +177,22 @@ TEST_F(Barrierefrei, EachRollAndTheNewListAreAnnouncedByAPixelThatShowsOnlyTheBa
   Form1->MenuDateiNeuClick(nullptr);
   EXPECT_EQ(Form1->Ansage1.Text(), L"Neue Liste");
   EXPECT_EQ(GetFocus(), Form1->Memo1.Handle());
+}
+
+// The area made at start and each one Neu puts in its place is named for UI Automation readers,
+// right when it is made. The live region answers no WM_GETOBJECT of its own: NVDA drops the
+// events of a window with a UI Automation provider.
+TEST_F(Barrierefrei, EveryResultAreaIsNamedForUIAutomationAndTheLiveRegionHasNoProvider) {
+  for (int i = 0; i < 2; ++i) Form1->MenuDateiNeuClick(nullptr);
+  ASSERT_GE(Ergebnisbereiche.size(), 3u) << "the start's area and one for each Neu";
+  EXPECT_EQ(Ergebnisbereiche.back(), Form1->Memo1.Handle());
+  for (HWND Bereich : Ergebnisbereiche) {
+    EXPECT_NE(std::find(UiaNamen.begin(), UiaNamen.end(), std::pair<HWND, std::wstring>(Bereich, L"Würfelergebnisse")),
+              UiaNamen.end())
+        << "area " << (std::find(Ergebnisbereiche.begin(), Ergebnisbereiche.end(), Bereich) - Ergebnisbereiche.begin());
+  }
+  constexpr LPARAM UiaRootObjectId = -25;
+  EXPECT_EQ(SendMessageW(Form1->Ansage1.Handle(), WM_GETOBJECT, 0, UiaRootObjectId), 0);
 }
 
 TEST_F(Barrierefrei, HighContrastPaintsTheSystemsColoursAtOnceAndBackWithoutTouchingTheSettings) {

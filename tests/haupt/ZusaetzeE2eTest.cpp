@@ -25,6 +25,13 @@ constexpr int DateinameCombo = 0x47C;
 constexpr int DateinameEdit = 0x480;
 constexpr wchar_t Ordnerschluessel[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
+// A static the dialog shows: not the one-pixel live region, whose text is for screen readers.
+bool Gezeigt(HWND AStatic) {
+  RECT R{};
+  GetClientRect(AStatic, &R);
+  return IsWindowVisible(AStatic) && (R.right > 1 || R.bottom > 1);
+}
+
 bool DateiDa(const std::wstring& APfad) { return GetFileAttributesW(APfad.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::wstring HeutigerName() {
@@ -163,7 +170,7 @@ protected:
     };
     std::vector<Eintrag> Eintraege;
     for (HWND Kind : FindChildren(ADialog, L"Static")) {
-      if (!IsWindowVisible(Kind)) continue;
+      if (!Gezeigt(Kind)) continue;
       RECT R{};
       GetWindowRect(Kind, &R);
       Eintraege.push_back({R, WindowText(Kind)});
@@ -436,7 +443,7 @@ TEST_F(Zusaetze, TheStatisticsDialogIsLaidOutForTheDpi) {
     GetClientRect(Dialog, &Client);
     std::vector<RECT> Felder;
     for (HWND Kind : FindChildren(Dialog, L"Static")) {
-      if (!IsWindowVisible(Kind)) continue;
+      if (!Gezeigt(Kind)) continue;
       RECT R{};
       GetWindowRect(Kind, &R);
       MapWindowPoints(nullptr, Dialog, reinterpret_cast<POINT*>(&R), 2);

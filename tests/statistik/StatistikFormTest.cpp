@@ -42,7 +42,8 @@ TEST_F(Statistikdialog, TheOpenDialogFollowsADpiChangeAndGoesBackWithoutDrift) {
   const auto Kinder = [&] {
     std::vector<Kind> Liste;
     for (HWND W = GetWindow(Dialog.Handle(), GW_CHILD); W; W = GetWindow(W, GW_HWNDNEXT)) {
-      if (!IsWindowVisible(W)) continue;
+      // The live region's pixel is for screen readers and keeps its size at every DPI.
+      if (!IsWindowVisible(W) || W == Dialog.Ansage1.Handle()) continue;
       RECT R = Rechteck(W);
       MapWindowPoints(HWND_DESKTOP, Dialog.Handle(), reinterpret_cast<POINT*>(&R), 2);
       LOGFONTW Font{};
