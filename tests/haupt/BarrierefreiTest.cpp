@@ -186,10 +186,9 @@ TEST_F(Barrierefrei, EveryResultAreaIsNamedForUIAutomationAndTheLiveRegionHasNoP
   for (int i = 0; i < 2; ++i) Form1->MenuDateiNeuClick(nullptr);
   ASSERT_GE(Ergebnisbereiche.size(), 3u) << "the start's area and one for each Neu";
   EXPECT_EQ(Ergebnisbereiche.back(), Form1->Memo1.Handle());
-  for (HWND Bereich : Ergebnisbereiche) {
-    EXPECT_NE(std::find(UiaNamen.begin(), UiaNamen.end(), std::pair<HWND, std::wstring>(Bereich, L"Würfelergebnisse")),
-              UiaNamen.end())
-        << "area " << (std::find(Ergebnisbereiche.begin(), Ergebnisbereiche.end(), Bereich) - Ergebnisbereiche.begin());
+  for (std::size_t i = 0; i < Ergebnisbereiche.size(); ++i) {
+    const std::pair<HWND, std::wstring> Erwartet{Ergebnisbereiche[i], L"Würfelergebnisse"};
+    EXPECT_TRUE(std::find(UiaNamen.begin(), UiaNamen.end(), Erwartet) != UiaNamen.end()) << "area " << i << " has no name";
   }
   constexpr LPARAM UiaRootObjectId = -25;
   EXPECT_EQ(SendMessageW(Form1->Ansage1.Handle(), WM_GETOBJECT, 0, UiaRootObjectId), 0);
