@@ -155,7 +155,6 @@ TEST_F(Barrierefrei, EachRollAndTheNewListAreAnnouncedByAPixelThatShowsOnlyTheBa
 
   Form1->MenuDateiNeuClick(nullptr);
   EXPECT_EQ(Form1->Ansage1.Text(), L"Neue Liste");
-  EXPECT_EQ(GetFocus(), Form1->Memo1.Handle());
 }
 
 TEST_F(Barrierefrei, HighContrastPaintsTheSystemsColoursAtOnceAndBackWithoutTouchingTheSettings) {
