@@ -158,6 +158,14 @@ bool EreignisseAbwarten(std::size_t AAnzahl) {
   }
 }
 
+int Abweichende(HDC ADc, const RECT& ARechteck, COLORREF AGrund) {
+  int Anzahl = 0;
+  for (int y = ARechteck.top; y < ARechteck.bottom; ++y) {
+    for (int x = ARechteck.left; x < ARechteck.right; ++x) Anzahl += GetPixel(ADc, x, y) != AGrund;
+  }
+  return Anzahl;
+}
+
 // Pixels of AFenster that differ from AGrund, painted by the window's own WM_PAINT and read from
 // its own DC.
 int FremdePunkte(HWND AFenster, COLORREF AGrund) {
@@ -170,10 +178,7 @@ int FremdePunkte(HWND AFenster, COLORREF AGrund) {
   HGDIOBJ Vorher = SelectObject(Kopie, Bild);
   BitBlt(Kopie, 0, 0, R.right, R.bottom, Dc, 0, 0, SRCCOPY);
   ReleaseDC(AFenster, Dc);
-  int Fremde = 0;
-  for (int y = 0; y < R.bottom; ++y) {
-    for (int x = 0; x < R.right; ++x) Fremde += GetPixel(Kopie, x, y) != AGrund;
-  }
+  const int Fremde = Abweichende(Kopie, R, AGrund);
   SelectObject(Kopie, Vorher);
   DeleteObject(Bild);
   DeleteDC(Kopie);
@@ -197,10 +202,7 @@ int Tintenpunkte(HWND AFenster, const std::wstring& AText, COLORREF AGrund) {
   SetBkMode(Probe, TRANSPARENT);
   SetTextColor(Probe, AGrund ^ 0xFFFFFF);
   DrawTextW(Probe, AText.c_str(), -1, &R, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS);
-  int Tinte = 0;
-  for (int y = 0; y < R.bottom; ++y) {
-    for (int x = 0; x < R.right; ++x) Tinte += GetPixel(Probe, x, y) != AGrund;
-  }
+  const int Tinte = Abweichende(Probe, R, AGrund);
   SelectObject(Probe, VorherSchrift);
   SelectObject(Probe, VorherBild);
   DeleteObject(Bild);
