@@ -132,8 +132,8 @@ void TApplication::ProcessMessage(MSG& AMessage) {
       bool Used = false;
       try {
         Used = Form->PreProcessKey(AMessage);
-      } catch (const std::exception& Error) {
-        HandleException(Error);
+      } catch (...) {
+        HandleCurrentException();
         Used = true;
       }
       if (Used) return;
@@ -158,6 +158,16 @@ void TApplication::HandleException(const std::exception& AError) noexcept {
   }
 }
 
+void TApplication::HandleCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& Error) {
+    HandleException(Error);
+  } catch (...) {
+    HandleException(Exception(L"Unbekannter Fehler"));
+  }
+}
+
 void TApplication::DestroyForms() noexcept {
   while (!FForms.empty()) {
     std::unique_ptr<TForm> Form = std::move(FForms.back());
@@ -165,8 +175,8 @@ void TApplication::DestroyForms() noexcept {
     if (Form.get() == FMainForm) FMainForm = nullptr;
     try {
       Form->DoDestroy();
-    } catch (const std::exception& Error) {
-      HandleException(Error);
+    } catch (...) {
+      HandleCurrentException();
     }
   }
 }

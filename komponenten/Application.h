@@ -55,6 +55,9 @@ public:
   // already ends in "." or a character with a lower code. With OnException set, that handler
   // gets the error instead.
   void HandleException(const std::exception& AError) noexcept;
+  // The same for the exception being handled, of whatever type; for a catch (...) block around
+  // a handler, so that nothing a handler throws goes past its frame.
+  void HandleCurrentException() noexcept;
   TEvent<TObject*, const std::exception&> OnException;
 
   // Runs OnDestroy of every form, newest first, and frees them.

@@ -4,16 +4,35 @@
 #include "utils/KsDateienText.h"
 #include "utils/SicherSpeichernText.h"
 
+#include <utility>
+
 namespace utils {
 
 namespace {
 
 constexpr std::size_t Stueckgroesse = 64 * 1024;
-// How long a file that another program holds (a virus scanner, an indexer) is waited for.
-constexpr ULONGLONG Geduld = 1000;
-constexpr DWORD Pause = 50;
 
-// The new file until it has taken the target's place: closed, and deleted unless it got there.
+static_assert(dateifehler::Gesperrt == ERROR_SHARING_VIOLATION);
+static_assert(dateifehler::AltesBleibt == ERROR_UNABLE_TO_REMOVE_REPLACED);
+static_assert(dateifehler::NeuesBleibt == ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+static_assert(dateifehler::NeuesBleibtZwei == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+
+DWORD Ergebnis(BOOL AGelungen) { return AGelungen ? ERROR_SUCCESS : GetLastError(); }
+
+// Replaced rather than moved over, so that what the user set on the target stays: its
+// attributes, its security descriptor, its creation time.
+std::uint32_t Ersetzen(const std::wstring& AZiel, const std::wstring& ANeu, const std::wstring& ASicherung) {
+  // Wine's ReplaceFileW leaves an empty file of its own in the folder when the target is held
+  // without leave to delete it: asked here first, it is not called while that is so.
+  if (const UniqueFileHandle Probe(CreateFileW(AZiel.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+      !Probe && GetLastError() == ERROR_SHARING_VIOLATION) {
+    return ERROR_SHARING_VIOLATION;
+  }
+  return Ergebnis(ReplaceFileW(AZiel.c_str(), ANeu.c_str(), ASicherung.c_str(), 0, nullptr, nullptr));
+}
+
+// The new file until it is handed to the placing step: closed, and deleted unless handed over.
 class NeueDatei {
 public:
   NeueDatei() = default;
@@ -60,50 +79,44 @@ public:
     return ERROR_SUCCESS;
   }
 
-  // A scanner that looks at the new file as soon as it is closed, or at the target, holds it for
-  // a moment: the step is tried again for about a second before its error counts. Only errors
-  // after which both files still have their own names are tried again.
-  DWORD AnDieStelleVon(const std::wstring& AZiel) {
-    const ULONGLONG Beginn = GetTickCount64();
-    for (;;) {
-      const DWORD Fehler = Ersetzen(AZiel);
-      if (Fehler == ERROR_SUCCESS) FPfad.clear();
-      const bool Gehalten = Fehler == ERROR_SHARING_VIOLATION || Fehler == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-                            Fehler == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
-      if (!Gehalten || GetTickCount64() - Beginn >= Geduld) return Fehler;
-      Sleep(Pause);
+  // The file is the caller's from here on; it no longer deletes it.
+  std::wstring Uebergeben() { return std::exchange(FPfad, std::wstring()); }
+
+  // The name the target's old file has while the new one takes its place: unused, beside the
+  // new file's.
+  std::wstring Sicherungsname() const {
+    const std::wstring Stamm = FPfad.substr(0, FPfad.size() - 4);
+    for (unsigned n = 0;; ++n) {
+      const std::wstring Pfad = Stamm + (n ? L"-" + std::to_wstring(n) : L"") + L".bak";
+      if (GetFileAttributesW(Pfad.c_str()) == INVALID_FILE_ATTRIBUTES) return Pfad;
     }
   }
 
 private:
-  // An existing target is replaced, so that what the user set on it stays: its attributes, its
-  // security descriptor, its creation time. Without one the new file is moved there.
-  DWORD Ersetzen(const std::wstring& AZiel) const {
-    if (GetFileAttributesW(AZiel.c_str()) == INVALID_FILE_ATTRIBUTES) {
-      if (!MoveFileExW(FPfad.c_str(), AZiel.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return GetLastError();
-      }
-      return ERROR_SUCCESS;
-    }
-    // Wine's ReplaceFileW leaves an empty file of its own in the folder when the target is held
-    // without leave to delete it: asked here first, it is not called while that is so.
-    if (const UniqueFileHandle Probe(CreateFileW(AZiel.c_str(), DELETE,
-                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        !Probe && GetLastError() == ERROR_SHARING_VIOLATION) {
-      return ERROR_SHARING_VIOLATION;
-    }
-    if (!ReplaceFileW(AZiel.c_str(), FPfad.c_str(), nullptr, 0, nullptr, nullptr)) return GetLastError();
-    return ERROR_SUCCESS;
-  }
-
   UniqueFileHandle FDatei;
   std::wstring FPfad;
 };
 
 }  // namespace
 
+TDateiOps EchteDateiOps() {
+  TDateiOps Ops{};
+  Ops.Exists = [](const std::wstring& APfad) { return GetFileAttributesW(APfad.c_str()) != INVALID_FILE_ATTRIBUTES; };
+  Ops.Replace = Ersetzen;
+  Ops.Move = [](const std::wstring& AVon, const std::wstring& ANach) -> std::uint32_t {
+    return Ergebnis(MoveFileExW(AVon.c_str(), ANach.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  };
+  Ops.Delete = [](const std::wstring& APfad) -> std::uint32_t { return Ergebnis(DeleteFileW(APfad.c_str())); };
+  Ops.Now = [] { return static_cast<std::uint64_t>(GetTickCount64()); };
+  Ops.Wait = [](std::uint32_t AMillisekunden) { Sleep(AMillisekunden); };
+  return Ops;
+}
+
 DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText) {
+  return SicherSpeichern(APfad, AText, EchteDateiOps());
+}
+
+DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, const TDateiOps& AOps) {
   // Windows refuses to put a file in the place of a read-only file or of a folder, Wine does not:
   // asked here, neither is ever replaced, and nothing is written before that is known.
   const DWORD Attribute = GetFileAttributesW(FuerLangePfade(APfad).c_str());
@@ -118,7 +131,8 @@ DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText) {
     return Fehler;
   }
   if (const DWORD Fehler = Datei.Abschliessen()) return Fehler;
-  return Datei.AnDieStelleVon(FuerLangePfade(APfad));
+  const std::wstring Sicherung = Datei.Sicherungsname();
+  return NeueDateiEinsetzen(Datei.Uebergeben(), FuerLangePfade(APfad), Sicherung, AOps);
 }
 
 }  // namespace utils

@@ -1,6 +1,8 @@
 #pragma once
 // The safe write of a text file: nothing of the old file is lost until the new one is whole on
 // the disk.
+#include "utils/SicherSpeichernText.h"
+
 #include <windows.h>
 
 #include <string>
@@ -12,8 +14,13 @@ namespace utils {
 // in the same folder, flushed to disk, then put in the target's place in one step, keeping an
 // existing target's attributes, security descriptor and creation time. ERROR_SUCCESS, or the
 // error of the step that failed (its text: SystemErrorText of komponenten/SystemError.h); then
-// an existing target is untouched and the new file is gone. A read-only target or a folder is
-// never replaced. Paths beyond the classic length limit are written where the system allows it.
+// the target holds its old bytes and the new file is gone, unless the system refused to give
+// the target's name back to either file (see NeueDateiEinsetzen). A read-only target or a folder
+// is never replaced. Paths beyond the classic length limit are written where the system allows it.
 DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText);
+DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, const TDateiOps& AOps);
+
+// The calls SicherSpeichern makes: ReplaceFileW, MoveFileExW, DeleteFileW, the tick count, Sleep.
+TDateiOps EchteDateiOps();
 
 }  // namespace utils

@@ -27,6 +27,18 @@ void Anhaengen(std::string& AZiel, std::uint32_t AZeichen) {
 bool IstHoch(std::uint32_t AEinheit) { return AEinheit >= 0xD800 && AEinheit <= 0xDBFF; }
 bool IstTief(std::uint32_t AEinheit) { return AEinheit >= 0xDC00 && AEinheit <= 0xDFFF; }
 
+// Errors after which each file still has a name, and which another program's brief hold causes.
+bool Gehalten(std::uint32_t AFehler) {
+  using namespace dateifehler;
+  return AFehler == Gesperrt || AFehler == AltesBleibt || AFehler == NeuesBleibt || AFehler == NeuesBleibtZwei;
+}
+
+// A file that is gone already needs nothing; a held one is asked again for a while.
+void Wegraeumen(const std::wstring& APfad, const TDateiOps& AOps) {
+  const std::uint64_t Ende = AOps.Now() + Geduld;
+  while (AOps.Exists(APfad) && AOps.Delete(APfad) == dateifehler::Gesperrt && AOps.Now() < Ende) AOps.Wait(Pause);
+}
+
 }  // namespace
 
 std::size_t Utf8Stueck(std::wstring_view AText, std::size_t AVon, std::string& AZiel, std::size_t AGrenze) {
@@ -57,6 +69,35 @@ std::wstring FuerLangePfade(const std::wstring& APfad, std::size_t AGrenze) {
   if (Laufwerk) return L"\\\\?\\" + APfad;
   if (Unc) return L"\\\\?\\UNC\\" + APfad.substr(2);
   return APfad;
+}
+
+std::uint32_t NeueDateiEinsetzen(const std::wstring& ANeu, const std::wstring& AZiel, const std::wstring& ASicherung,
+                                 const TDateiOps& AOps) {
+  const std::uint64_t Ende = AOps.Now() + Geduld;
+  const bool ZielWarDa = AOps.Exists(AZiel);
+  std::uint32_t Fehler = dateifehler::Keiner;
+  for (;;) {
+    Fehler = AOps.Exists(AZiel) ? AOps.Replace(AZiel, ANeu, ASicherung) : AOps.Move(ANeu, AZiel);
+    // A replace that stopped halfway (1176, 1177) has taken the old file from the target's name.
+    // That name is filled at once, with the new file if it can be moved, else with the old one
+    // from its interim name; the next try then starts from where it began.
+    if (Fehler != dateifehler::Keiner && ZielWarDa && !AOps.Exists(AZiel)) {
+      if (AOps.Move(ANeu, AZiel) == dateifehler::Keiner) {
+        Fehler = dateifehler::Keiner;
+      } else {
+        AOps.Move(ASicherung, AZiel);
+      }
+    }
+    if (Fehler == dateifehler::Keiner || !Gehalten(Fehler) || AOps.Now() >= Ende) break;
+    AOps.Wait(Pause);
+  }
+  // While the target's name holds nothing, the new file and the old one under its interim name
+  // are all the user has of the log: neither is deleted then.
+  if (Fehler == dateifehler::Keiner || AOps.Exists(AZiel) || !ZielWarDa) {
+    if (Fehler != dateifehler::Keiner) Wegraeumen(ANeu, AOps);
+    Wegraeumen(ASicherung, AOps);
+  }
+  return Fehler;
 }
 
 }  // namespace utils

@@ -1,7 +1,9 @@
 #pragma once
-// The window-free rules of the safe write (SicherSpeichern.h): the file's bytes and the long-path
-// form, tested on the host.
+// The window-free rules of the safe write (SicherSpeichern.h): the file's bytes, the long-path
+// form and the order of the file calls that put the new file in the target's place, tested on
+// the host.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,5 +36,42 @@ auto Utf8Schreiben(std::wstring_view AText, std::size_t AStueckgroesse, Schreibe
 // APfad as the file functions take it beyond their classic limit: an absolute drive or UNC path
 // of AGrenze characters or more gets the "\\?\" prefix; anything else comes back unchanged.
 std::wstring FuerLangePfade(const std::wstring& APfad, std::size_t AGrenze = 260);
+
+// The system's error codes the placing step acts on (winerror.h).
+namespace dateifehler {
+constexpr std::uint32_t Keiner = 0;
+constexpr std::uint32_t Gesperrt = 32;            // ERROR_SHARING_VIOLATION
+constexpr std::uint32_t AltesBleibt = 1175;       // ERROR_UNABLE_TO_REMOVE_REPLACED
+constexpr std::uint32_t NeuesBleibt = 1176;       // ERROR_UNABLE_TO_MOVE_REPLACEMENT
+constexpr std::uint32_t NeuesBleibtZwei = 1177;   // ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+}  // namespace dateifehler
+
+// The file calls of the placing step, replaceable so that every way they can fail is tried
+// without a file system that fails on demand. Each call answers 0 or the system's error code.
+struct TDateiOps {
+  bool (*Exists)(const std::wstring& APfad);
+  // ReplaceFileW: AZiel's old file goes to ASicherung, ANeu takes its name and what the user
+  // set on the old one.
+  std::uint32_t (*Replace)(const std::wstring& AZiel, const std::wstring& ANeu, const std::wstring& ASicherung);
+  // Renames AVon to ANach, replacing a file of that name.
+  std::uint32_t (*Move)(const std::wstring& AVon, const std::wstring& ANach);
+  std::uint32_t (*Delete)(const std::wstring& APfad);
+  std::uint64_t (*Now)();
+  void (*Wait)(std::uint32_t AMillisekunden);
+};
+
+// How long a file that another program holds (a virus scanner, an indexer) is waited for, and
+// how often it is asked again.
+constexpr std::uint64_t Geduld = 1000;
+constexpr std::uint32_t Pause = 50;
+
+// Puts the closed file ANeu in AZiel's place: an existing target is replaced with ASicherung as
+// the old file's interim name, a missing one gets ANeu by a move; a held file is waited for
+// (Geduld). Whatever the calls answer, the target's name ends holding the old or the new file,
+// and neither ANeu nor ASicherung is left; only when the system refuses every rename back does
+// the new file stay under its own name rather than be deleted with nothing in the target's
+// place. 0, or the error of the step that failed.
+std::uint32_t NeueDateiEinsetzen(const std::wstring& ANeu, const std::wstring& AZiel, const std::wstring& ASicherung,
+                                 const TDateiOps& AOps);
 
 }  // namespace utils

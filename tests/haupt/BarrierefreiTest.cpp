@@ -151,32 +151,133 @@ std::wstring LetzteZeile() {
   return Text.substr(Text.rfind(L'\r') + 1);
 }
 
+// The live-region events of this process, with the text their window had when each came: what
+// a screen reader would speak.
+struct Ereignis {
+  HWND Fenster;
+  std::wstring Text;
+  bool operator==(const Ereignis&) const = default;
+};
+std::vector<Ereignis> gEreignisse;
+constexpr DWORD LiveRegionGeaendert = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED, Windows 8 on
+
+void CALLBACK Mithoeren(HWINEVENTHOOK, DWORD, HWND AFenster, LONG AObjekt, LONG AKind, DWORD, DWORD) {
+  if (AObjekt != OBJID_CLIENT || AKind != CHILDID_SELF) return;
+  wchar_t Text[256]{};
+  GetWindowTextW(AFenster, Text, 256);
+  gEreignisse.push_back({AFenster, Text});
+}
+
+// Out-of-context events arrive with the messages of this thread: handled until AAnzahl have
+// come, for a few seconds at most.
+bool EreignisseAbwarten(std::size_t AAnzahl) {
+  const ULONGLONG Ende = GetTickCount64() + 5000;
+  for (;;) {
+    Application->ProcessMessages();
+    if (gEreignisse.size() >= AAnzahl || GetTickCount64() >= Ende) return gEreignisse.size() == AAnzahl;
+    Sleep(10);
+  }
+}
+
+int Abweichende(HDC ADc, const RECT& ARechteck, COLORREF AGrund) {
+  int Anzahl = 0;
+  for (int y = ARechteck.top; y < ARechteck.bottom; ++y) {
+    for (int x = ARechteck.left; x < ARechteck.right; ++x) Anzahl += GetPixel(ADc, x, y) != AGrund;
+  }
+  return Anzahl;
+}
+
+// Pixels of AFenster that differ from AGrund, painted by the window's own WM_PAINT and read from
+// its own DC.
+int FremdePunkte(HWND AFenster, COLORREF AGrund) {
+  RECT R{};
+  GetClientRect(AFenster, &R);
+  RedrawWindow(AFenster, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  HDC Dc = GetDC(AFenster);
+  HDC Kopie = CreateCompatibleDC(Dc);
+  HBITMAP Bild = CreateCompatibleBitmap(Dc, R.right, R.bottom);
+  HGDIOBJ Vorher = SelectObject(Kopie, Bild);
+  BitBlt(Kopie, 0, 0, R.right, R.bottom, Dc, 0, 0, SRCCOPY);
+  ReleaseDC(AFenster, Dc);
+  const int Fremde = Abweichende(Kopie, R, AGrund);
+  SelectObject(Kopie, Vorher);
+  DeleteObject(Bild);
+  DeleteDC(Kopie);
+  return Fremde;
+}
+
+// How many pixels the glyphs of AText cover, drawn in AFenster's font and place as a static text
+// draws them, on AGrund in its inverse colour.
+int Tintenpunkte(HWND AFenster, const std::wstring& AText, COLORREF AGrund) {
+  RECT R{};
+  GetClientRect(AFenster, &R);
+  HDC Dc = GetDC(AFenster);
+  HDC Probe = CreateCompatibleDC(Dc);
+  HBITMAP Bild = CreateCompatibleBitmap(Dc, R.right, R.bottom);
+  ReleaseDC(AFenster, Dc);
+  HGDIOBJ VorherBild = SelectObject(Probe, Bild);
+  HGDIOBJ VorherSchrift = SelectObject(Probe, reinterpret_cast<HFONT>(SendMessageW(AFenster, WM_GETFONT, 0, 0)));
+  HBRUSH Pinsel = CreateSolidBrush(AGrund);
+  FillRect(Probe, &R, Pinsel);
+  DeleteObject(Pinsel);
+  SetBkMode(Probe, TRANSPARENT);
+  SetTextColor(Probe, AGrund ^ 0xFFFFFF);
+  DrawTextW(Probe, AText.c_str(), -1, &R, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK | DT_EXPANDTABS);
+  const int Tinte = Abweichende(Probe, R, AGrund);
+  SelectObject(Probe, VorherSchrift);
+  SelectObject(Probe, VorherBild);
+  DeleteObject(Bild);
+  DeleteDC(Probe);
+  return Tinte;
+}
+
 TEST_F(Barrierefrei, EachRollAndTheNewListAreAnnouncedByAPixelThatShowsOnlyTheBackground) {
   HWND Ansage = Form1->Ansage1.Handle();
   RECT R{};
   GetWindowRect(Ansage, &R);
   EXPECT_EQ(R.right - R.left, 1);
   EXPECT_EQ(R.bottom - R.top, 1);
+  gEreignisse.clear();
+  const HWINEVENTHOOK Haken = SetWinEventHook(LiveRegionGeaendert, LiveRegionGeaendert, nullptr, Mithoeren,
+                                              GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_TRUE(Haken);
+  std::vector<Ereignis> Erwartet;
+  const auto Gehoert = [&] {
+    Erwartet.push_back({Ansage, testhilfen::AnsageFuerZeile(LetzteZeile())});
+    EXPECT_TRUE(EreignisseAbwarten(Erwartet.size())) << Erwartet.size() << " announcements, " << gEreignisse.size()
+                                                     << " events";
+  };
   TMenuItem* const Wege[] = {&Form1->MenuWuerfel5Wuerfel, &Form1->MenuWuerfel1Wuerfel, &Form1->MenuWuerfelNochmals};
   for (TMenuItem* Weg : Wege) {
     Weg->Click();
-    EXPECT_EQ(Form1->Ansage1.Text(), testhilfen::AnsageFuerZeile(LetzteZeile()));
+    Gehoert();
     EXPECT_EQ(GetFocus(), Form1->Memo1.Handle());
   }
   SendMessageW(Form1->Button3.Handle(), BM_CLICK, 0, 0);
-  EXPECT_EQ(Form1->Ansage1.Text(), testhilfen::AnsageFuerZeile(LetzteZeile()));
+  Gehoert();
   // The caret stays at the start of the newest line, where a roll puts it.
   const std::size_t Laenge = Form1->Memo1.PlainText().size();
   EXPECT_EQ(Form1->Memo1.SelStart(), Laenge - LetzteZeile().size() - 1);
   EXPECT_EQ(Form1->Memo1.SelLength(), 0u);
-  // Screen readers ignore what cannot be seen, so the pixel is shown, in the window's own
-  // background colour and nothing else.
-  EXPECT_TRUE(IsWindowVisible(Ansage));
-  EXPECT_EQ(Punkt(Form1->Handle(), 0, 0), GetSysColor(COLOR_BTNFACE));
 
   Form1->MenuDateiNeuClick(nullptr);
-  EXPECT_EQ(Form1->Ansage1.Text(), L"Neue Liste");
-  EXPECT_EQ(GetFocus(), Form1->Memo1.Handle());
+  Erwartet.push_back({Ansage, L"Neue Liste"});
+  EXPECT_TRUE(EreignisseAbwarten(Erwartet.size()));
+  UnhookWinEvent(Haken);
+  EXPECT_EQ(gEreignisse, Erwartet);
+
+  // Screen readers ignore what cannot be seen, so the pixel is shown, in the window's own
+  // background colour and nothing else. One pixel cannot show a glyph, so the region is made as
+  // large as its text for a moment: where a static would draw the text, it draws none.
+  EXPECT_TRUE(IsWindowVisible(Ansage));
+  const COLORREF Grund = GetSysColor(COLOR_BTNFACE);
+  EXPECT_EQ(FremdePunkte(Ansage, Grund), 0);
+  SetWindowPos(Ansage, nullptr, 0, 0, 200, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int Tinte = Tintenpunkte(Ansage, L"Neue Liste", Grund);
+  const int Fremde = FremdePunkte(Ansage, Grund);
+  SetWindowPos(Ansage, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_GT(Tinte, 0) << "the text has no glyph here, so the check below cannot fail";
+  EXPECT_EQ(Fremde, 0) << "of " << Tinte << " pixels the text's glyphs cover";
 }
 
 // The area made at start and each one Neu puts in its place is named for UI Automation readers,

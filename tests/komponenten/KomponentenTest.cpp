@@ -1,7 +1,7 @@
 // The component layer under Wine: component order, one handler for several components told
-// apart by Tag, exceptions stopped at the dispatch, menu shortcuts (a disabled item's key is
-// used up too), radio groups, modal forms, the result area's capacity and when a font tells its
-// control to make it again.
+// apart by Tag, exceptions stopped at the dispatch and in the key path, menu shortcuts (a
+// disabled item's key is used up too), radio groups, modal forms, the result area's capacity
+// and when a font tells its control to make it again.
 #include "komponenten/Application.h"
 #include "utils/Anwendung.h"
 #include "komponenten/Button.h"
@@ -130,6 +130,7 @@ public:
   }
   void Fehler(TObject*, const std::exception& AError) { Fehlermeldungen.push_back(ExceptionMessage(AError)); }
   void WirftStandard(TObject*) { throw std::runtime_error("Gr\xC3\xB6\xC3\x9F" "e"); }
+  [[noreturn]] void WirftZahl(TObject*) { throw 42; }
 
   std::unique_ptr<TTestForm> Form;
   std::vector<std::wstring> Fehlermeldungen;
@@ -196,6 +197,15 @@ TEST_F(Komponenten, MenuShortcutsAreUsedUpAlsoWhenTheItemIsDisabled) {
   EXPECT_EQ(Form->Geklickt, (std::vector<int>{10})) << "a disabled item must not run";
   EXPECT_FALSE(Form->PreProcessKey(KeyDown(Form->Handle(), 'X')));
   EXPECT_FALSE(Form->PreProcessKey(KeyDown(Form->Handle(), '1'))) << "'1' without modifiers is another shortcut";
+}
+
+// A shortcut's handler runs in the message loop's key path, not in a window procedure: what it
+// throws, even something that is no std::exception, stops there and reaches the error box.
+TEST_F(Komponenten, AnythingAShortcutsHandlerThrowsStopsInTheKeyPathAndReachesTheApplication) {
+  Form->Rot.OnClick = {this, &Komponenten::WirftZahl};
+  ASSERT_TRUE(PostMessageW(Form->Handle(), WM_KEYDOWN, '1', 1));
+  Application->ProcessMessages();
+  EXPECT_EQ(Fehlermeldungen, std::vector<std::wstring>{L"Unbekannter Fehler"});
 }
 
 TEST_F(Komponenten, ShortcutWithoutModifiersDoesNotMatchWithThem) {

@@ -522,10 +522,13 @@ TEST_F(Receiver, TerminateWhileSleepingEndsTheWatcherQuickly) {
   EXPECT_TRUE(gReceived.empty());
 }
 
-// The watcher sleeps on the platform's change notifications; if they never fired it would fall
-// back to its slow poll without a word. Both kinds it relies on, seen from another process
+// An environment check, not a test of the program: it fails when the platform, not Dadomat, is at
+// fault. The watcher sleeps on the platform's change notifications; if they never fired it would
+// fall back to its slow poll without a word. Both kinds it relies on, seen from another process
 // (reg.exe): a subkey created directly under HKEY_CURRENT_USER, and a value set in that key.
-TEST_F(Mailbox, ThePlatformNotifiesTheMailboxKeysCreationAndItsValues) {
+using MailboxEnvironmentCheck = Mailbox;
+
+TEST_F(MailboxEnvironmentCheck, ThePlatformNotifiesTheMailboxKeysCreationAndItsValues) {
   auto Reg = [](const std::wstring& AArguments) {
     wchar_t System[MAX_PATH];
     GetSystemDirectoryW(System, MAX_PATH);

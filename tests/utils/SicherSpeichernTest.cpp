@@ -1,6 +1,6 @@
-// The safe write of Datei, Speichern unter against a real file system: the bytes, replacing and
-// what a replace keeps, the wait for a held file, and the failures that must leave an existing
-// file as it was and no new file behind.
+// The safe write of Datei, Speichern unter against a real file system: the bytes, replacing,
+// what a replace keeps and which call a save makes, the wait for a held file, and the failures
+// that must leave an existing file as it was and no new file behind.
 #include "utils/SicherSpeichern.h"
 
 #include "komponenten/Handles.h"
@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -201,7 +202,8 @@ const Eigenschaft Eigenschaften[] = {
 // DACL (the target gets the new file's); it does not hold the not-content-indexed attribute at
 // all, and gives every file the archive attribute. Those losses are expected under Wine, as
 // Wine's own tests mark theirs, so that a Wine that mends one makes this test fail and be
-// updated; on Windows every property must be kept.
+// updated; on Windows every property must be kept. Under Wine a move would pass here as well:
+// that the save replaces is shown by the next test.
 TEST(SicherSpeichern, ReplacingKeepsWhatTheUserSetOnTheFile) {
   const bool Wine = UnterWine();
   for (const Eigenschaft& E : Eigenschaften) {
@@ -230,6 +232,32 @@ TEST(SicherSpeichern, ReplacingKeepsWhatTheUserSetOnTheFile) {
       EXPECT_EQ(Nachher, Vorher);
     }
     SetFileAttributesW(Ziel.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// Which call puts the new file in place, seen through the file operations the save is given.
+std::vector<std::string> gAufrufe;
+
+TEST(SicherSpeichern, AnExistingTargetIsReplacedAndAMissingOneMovedTo) {
+  static const utils::TDateiOps Echt = utils::EchteDateiOps();
+  utils::TDateiOps Ops = Echt;
+  Ops.Replace = [](const std::wstring& AZiel, const std::wstring& ANeu, const std::wstring& ASicherung) {
+    gAufrufe.push_back("Replace");
+    return Echt.Replace(AZiel, ANeu, ASicherung);
+  };
+  Ops.Move = [](const std::wstring& AVon, const std::wstring& ANach) {
+    gAufrufe.push_back("Move");
+    return Echt.Move(AVon, ANach);
+  };
+  ScratchDir Ordner(L"speichern");
+  const std::wstring Ziel = Ordner.Path() + L"Dadomat.txt";
+  for (const char* Erwartet : {"Move", "Replace"}) {
+    SCOPED_TRACE(Erwartet);
+    gAufrufe.clear();
+    EXPECT_EQ(utils::SicherSpeichern(Ziel, Log, Ops), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(gAufrufe, std::vector<std::string>{Erwartet});
+    EXPECT_EQ(ReadBytes(Ziel), LogBytes);
+    EXPECT_EQ(FileNames(Ordner.Path()), std::vector<std::wstring>{L"Dadomat.txt"});
   }
 }
 

@@ -1,7 +1,11 @@
-// The safe write's bytes and the long-path rule.
+// The safe write's bytes, the long-path rule, and the order of the file calls that put the new
+// file in the target's place, against a folder in memory that fails as each case says.
 #include "utils/SicherSpeichernText.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
 
 namespace {
 
@@ -77,5 +81,122 @@ TEST(FuerLangePfade, OnlyLongAbsolutePathsGetThePrefix) {
   EXPECT_EQ(utils::FuerLangePfade(L"C:\\abc", 6), L"\\\\?\\C:\\abc");
   EXPECT_EQ(utils::FuerLangePfade(L"C:\\abc", 7), L"C:\\abc");
 }
+
+namespace einsetzen {
+
+using namespace utils::dateifehler;
+using Inhalt = std::map<std::wstring, std::string>;
+
+const std::wstring Ziel = L"Dadomat.txt", Neu = L"~Dadomat-1-1.tmp", Sicherung = L"~Dadomat-1-1.bak";
+constexpr std::uint64_t Nie = std::numeric_limits<std::uint64_t>::max();
+constexpr int Immer = std::numeric_limits<int>::max();
+constexpr std::uint32_t ZugriffVerweigert = 5;  // ERROR_ACCESS_DENIED
+constexpr std::uint32_t NichtGefunden = 2;      // ERROR_FILE_NOT_FOUND
+
+// What a failing replace has done when it answers: nothing, or taken the old file from the
+// target's name (to the backup name, as 1177 says, or wherever 1176 without one leaves it).
+enum class Halb { NichtsBewegt, AltesWeg };
+
+struct Fall {
+  const char* Name;
+  bool ZielDa;
+  int Fehlversuche;  // replaces that fail before one works
+  std::uint32_t Fehler;
+  Halb Stand;
+  std::uint64_t NeuGehaltenBis, AltGehaltenBis;  // until then moves of that file are refused
+  std::uint32_t Ergebnis;
+  Inhalt Danach;
+};
+
+// The folder and its clock, which moves only when the step waits.
+struct Ordner {
+  const Fall& F;
+  Inhalt Dateien;
+  std::uint64_t Uhr = 0;
+  int Ersetzt = 0;
+
+  std::uint32_t Umbenennen(const std::wstring& AVon, const std::wstring& ANach) {
+    if (!Dateien.contains(AVon)) return NichtGefunden;
+    if ((AVon == Neu && Uhr < F.NeuGehaltenBis) || (AVon == Sicherung && Uhr < F.AltGehaltenBis)) return Gesperrt;
+    Dateien[ANach] = Dateien[AVon];
+    Dateien.erase(AVon);
+    return Keiner;
+  }
+};
+Ordner* gOrdner = nullptr;
+
+utils::TDateiOps FalscheOps() {
+  utils::TDateiOps Ops{};
+  Ops.Exists = [](const std::wstring& P) { return gOrdner->Dateien.contains(P); };
+  Ops.Replace = [](const std::wstring& AZiel, const std::wstring& ANeu, const std::wstring& ASicherung) {
+    EXPECT_EQ(AZiel, Ziel);
+    EXPECT_EQ(ANeu, Neu);
+    EXPECT_EQ(ASicherung, Sicherung);
+    Ordner& O = *gOrdner;
+    if (O.Ersetzt++ < O.F.Fehlversuche) {
+      if (O.F.Stand == Halb::AltesWeg) O.Umbenennen(Ziel, Sicherung);
+      return O.F.Fehler;
+    }
+    O.Dateien[Sicherung] = O.Dateien[Ziel];
+    O.Dateien[Ziel] = O.Dateien[Neu];
+    O.Dateien.erase(Neu);
+    return Keiner;
+  };
+  Ops.Move = [](const std::wstring& AVon, const std::wstring& ANach) { return gOrdner->Umbenennen(AVon, ANach); };
+  Ops.Delete = [](const std::wstring& P) { return gOrdner->Dateien.erase(P) ? Keiner : NichtGefunden; };
+  Ops.Now = [] { return gOrdner->Uhr; };
+  Ops.Wait = [](std::uint32_t AMs) {
+    gOrdner->Uhr += AMs;
+    ASSERT_LT(gOrdner->Uhr, 100 * utils::Geduld) << "the step does not stop waiting";
+  };
+  return Ops;
+}
+
+const Fall Faelle[] = {
+    {"a replace that works", true, 0, Keiner, Halb::NichtsBewegt, 0, 0, Keiner, {{Ziel, "neu"}}},
+    {"a missing target: the new file is moved there", false, 0, Keiner, Halb::NichtsBewegt, 0, 0, Keiner,
+     {{Ziel, "neu"}}},
+    {"1176 once, the new file held for a moment", true, 1, NeuesBleibt, Halb::AltesWeg, 30, 0, Keiner,
+     {{Ziel, "neu"}}},
+    {"1176 until the deadline, the new file held", true, Immer, NeuesBleibt, Halb::AltesWeg, Nie, 0, NeuesBleibt,
+     {{Ziel, "alt"}}},
+    {"1176 until the deadline, both files keep their names", true, Immer, NeuesBleibt, Halb::NichtsBewegt, 0, 0,
+     NeuesBleibt, {{Ziel, "alt"}}},
+    {"1177: the new file is moved in", true, Immer, NeuesBleibtZwei, Halb::AltesWeg, 0, 0, Keiner, {{Ziel, "neu"}}},
+    {"1177 until the deadline, the new file held", true, Immer, NeuesBleibtZwei, Halb::AltesWeg, Nie, 0,
+     NeuesBleibtZwei, {{Ziel, "alt"}}},
+    {"a sharing violation once", true, 1, Gesperrt, Halb::NichtsBewegt, 0, 0, Keiner, {{Ziel, "neu"}}},
+    {"a sharing violation until the deadline", true, Immer, Gesperrt, Halb::NichtsBewegt, 0, 0, Gesperrt,
+     {{Ziel, "alt"}}},
+    {"a missing target, the new file held until the deadline", false, 0, Keiner, Halb::NichtsBewegt, Nie, 0, Gesperrt,
+     {}},
+    {"an error that no wait mends", true, Immer, ZugriffVerweigert, Halb::NichtsBewegt, 0, 0, ZugriffVerweigert,
+     {{Ziel, "alt"}}},
+    // With every rename refused no file can take the target's name: then both stay, and the
+    // error tells the user the save failed.
+    {"every rename refused", true, Immer, NeuesBleibt, Halb::AltesWeg, Nie, Nie, Gesperrt,
+     {{Sicherung, "alt"}, {Neu, "neu"}}},
+};
+
+TEST(NeueDateiEinsetzen, TheTargetEndsWithTheOldOrTheNewBytesAndNothingElseIsLeft) {
+  const utils::TDateiOps Ops = FalscheOps();
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    Ordner O{F, {{Neu, "neu"}}};
+    if (F.ZielDa) O.Dateien[Ziel] = "alt";
+    gOrdner = &O;
+    EXPECT_EQ(utils::NeueDateiEinsetzen(Neu, Ziel, Sicherung, Ops), F.Ergebnis);
+    EXPECT_EQ(O.Dateien, F.Danach);
+    // A held file is waited for as long as the step's patience, and no longer.
+    if (F.Ergebnis != Keiner && F.Ergebnis != ZugriffVerweigert) {
+      EXPECT_GE(O.Uhr, utils::Geduld);
+    }
+    EXPECT_LE(O.Uhr, utils::Geduld + utils::Pause);
+    EXPECT_EQ(O.Ersetzt > 0, F.ZielDa) << "an existing target is replaced, a missing one is not";
+  }
+  gOrdner = nullptr;
+}
+
+}  // namespace einsetzen
 
 }  // namespace
