@@ -138,6 +138,14 @@ bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& AS
   return true;
 }
 
+bool RegistrySettingsPending(const std::wstring& AKey, const TRegistrySettings& ASettings) {
+  for (const auto& [Name, Field] : kPostfachWerte) {
+    const std::wstring& Text = ASettings.*Field;
+    if (!Text.empty() && StillPending(AKey, Name, Text)) return true;
+  }
+  return false;
+}
+
 bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings) {
   ASettings.SetData(L"", L"", L"");
   bool Found = false;

@@ -46,6 +46,10 @@ bool SendParameters(HWND AWnd, const std::wstring& AText);
 // the key cannot be written or the lock is held by someone else for seconds.
 bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& ASettings);
 
+// Whether a request of ASettings still lies untaken in mailbox AKey: one of its non-empty fields
+// still holds its text there.
+bool RegistrySettingsPending(const std::wstring& AKey, const TRegistrySettings& ASettings);
+
 // Moves the pending requests of mailbox AKey into ASettings; true when one of the three values
 // was there, even empty. Never raises.
 bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings);
