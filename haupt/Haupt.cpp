@@ -4,6 +4,7 @@
 #include "komponenten/Application.h"
 #include "registry/Anfragen.h"
 #include "statistik/StatistikForm.h"
+#include "utils/Identitaet.h"
 
 #include <array>
 
@@ -15,7 +16,6 @@ haupt::Generator Wuerfelgenerator;
 
 namespace {
 
-constexpr wchar_t Titel[] = L"Dadomat V1.01";
 constexpr wchar_t Kopfzeile[] = L"Gewürfelt wurde:";
 constexpr wchar_t Klangdatei[] = L"Dadomat.wav";
 constexpr wchar_t Statustext[] = L"Taste 1-5 würfelt mit 1-5 Würfel; Leertaste/Eingabe würfelt nochmals";
@@ -132,8 +132,8 @@ void TForm1::FormCreate(TObject*) {
   DeleteMenu(GetSystemMenu(Handle(), FALSE), SC_SIZE, MF_BYCOMMAND);
   AktuelleFarbeAusDialog();
   AktuelleSchrift = &FontDialog1.Font;
-  Application->SetTitle(Titel);
-  SetCaption(Titel);
+  Application->SetTitle(kProgrammTitel);
+  SetCaption(kProgrammTitel);
   SeedGenerator();
   WuerfelNr = 1;
   StatusBar1.SetPanelText(Statustext);

@@ -1,12 +1,12 @@
 #include "program/Instanz.h"
 
-#include "komponenten/Control.h"
 #include "registry/KsRegistry.h"
+#include "utils/Identitaet.h"
 #include "utils/KsUtils.h"
 
 TInstanzSperre InstanzSperreAnlegen() {
   TInstanzSperre Sperre;
-  Sperre.Mutex = CreateMutexW(nullptr, TRUE, kProgrammTitel);
+  Sperre.Mutex = CreateMutexW(nullptr, TRUE, kSperrName);
   // Read at once: the next call may overwrite the last error.
   Sperre.ZweiteKopie = GetLastError() == ERROR_ALREADY_EXISTS;
   return Sperre;
@@ -74,7 +74,7 @@ TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std
 }
 
 TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex) {
-  return AnKopieUebergeben(AMutex, kLayerWindowClass, kProgrammTitel, kPostfach, kAufLaufendeKopieWarten);
+  return AnKopieUebergeben(AMutex, kFensterklasse, kProgrammTitel, kPostfach, kAufLaufendeKopieWarten);
 }
 
 TWaechterRahmen::TWaechterRahmen(HWND AWnd)

@@ -12,11 +12,6 @@
 
 class TWatchRegistrySettings;
 
-// The main window's title, also the mutex name and what a second start looks for among the
-// windows of the program's own class.
-inline constexpr wchar_t kProgrammTitel[] = L"Dadomat V1.01";
-inline constexpr wchar_t kPostfach[] = L"Dadomat";
-
 // The guard's mutex handle (null when it could not be created) and whether another copy
 // already held it. A failed creation counts as a first start.
 struct TInstanzSperre {

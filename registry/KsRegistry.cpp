@@ -7,6 +7,7 @@
 #include "komponenten/Nachgeladen.h"
 #include "komponenten/Registry.h"
 #include "registry/KsRegistryText.h"
+#include "utils/Identitaet.h"
 
 TRegistrySettings TRegistrySettings::SetData(const std::wstring& AParameters,
                                              const std::wstring& ASetFocus,
@@ -67,19 +68,12 @@ constexpr DWORD kLockMilliseconds = 2000;
 constexpr DWORD kFollowMilliseconds = 1000;
 constexpr DWORD kFollowStep = 5;
 
-std::wstring MailboxLockName(const std::wstring& AKey) {
-  std::wstring Name = L"DadomatPostfach:" + AKey;
-  for (wchar_t& C : Name)
-    if (C == L'\\') C = L'/';  // a backslash would name a namespace
-  return Name;
-}
-
 // The mailbox's lock: a named mutex, held for the registry calls of one write or one take.
 // A holder that dies leaves it abandoned, which hands it on like a release.
 class TPostfachSperre {
 public:
   explicit TPostfachSperre(const std::wstring& AKey) {
-    FMutex.reset(CreateMutexW(nullptr, FALSE, MailboxLockName(AKey).c_str()));
+    FMutex.reset(CreateMutexW(nullptr, FALSE, PostfachSperrName(AKey).c_str()));
     if (!FMutex) return;
     const DWORD Result = WaitForSingleObject(FMutex.get(), kLockMilliseconds);
     FHeld = Result == WAIT_OBJECT_0 || Result == WAIT_ABANDONED;

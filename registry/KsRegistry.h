@@ -3,11 +3,10 @@
 // HKEY_CURRENT_USER holding up to three text values, and the watcher thread that takes them
 // and turns one into a message to the main window.
 //
-// A writer and a take hold the mailbox's lock, a named mutex per mailbox ("DadomatPostfach:" and
-// the mailbox's name, a backslash in it written as "/"; any writer may hold it), for the few
-// registry calls they make, so a take never deletes the emptied key while a write is half done:
-// every write lands either wholly before a take, which reads it, or wholly after it, which
-// leaves it pending in a key of its own. The take that empties the key deletes it at once.
+// A writer and a take hold the mailbox's lock, a named mutex per mailbox (PostfachSperrName of
+// utils/Identitaet.h; any writer may hold it), for the few registry calls they make, so a take
+// never deletes the emptied key while a write is half done: every write lands either wholly
+// before a take, which reads it, or wholly after it, which leaves it pending in a key of its own. The take that empties the key deletes it at once.
 #include <windows.h>
 
 #include <memory>

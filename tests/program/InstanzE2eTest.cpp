@@ -5,6 +5,7 @@
 #include "e2e/Treiber.h"
 #include "komponenten/Handles.h"
 #include "registry/KsRegistry.h"
+#include "utils/Identitaet.h"
 #include "utils/PostfachHilfen.h"
 
 #include <atomic>
@@ -17,12 +18,12 @@ using namespace e2e;
 // Leaves ProgramClose = "1" in the mailbox, as another copy's close request would.
 bool WriteCloseRequest() {
   const wchar_t One[] = L"1";
-  return RegSetKeyValueW(HKEY_CURRENT_USER, L"Dadomat", L"ProgramClose", REG_SZ, One, sizeof(One)) == ERROR_SUCCESS;
+  return RegSetKeyValueW(HKEY_CURRENT_USER, kPostfach, L"ProgramClose", REG_SZ, One, sizeof(One)) == ERROR_SUCCESS;
 }
 
 bool MailboxExists() {
   UniqueHkey Key;
-  return RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
+  return RegOpenKeyExW(HKEY_CURRENT_USER, kPostfach, 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
 }
 
 bool GuardExists() {
@@ -56,8 +57,8 @@ public:
 
 class Instanz : public ::testing::Test {
 protected:
-  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Dadomat"); }
-  void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Dadomat"); }
+  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kPostfach); }
+  void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kPostfach); }
 };
 
 TEST_F(Instanz, ASecondStartBringsTheRunningCopyToTheFront) {
@@ -113,9 +114,9 @@ TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
 // in front, which only the answered request takes from it.
 TEST_F(Instanz, ASecondStartBeforeTheWindowIsUpWaitsForItAndItsRequestIsAnswered) {
   const wchar_t Stale[] = L"alt";
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Dadomat", L"ProgramParameters", REG_SZ, Stale, sizeof(Stale)),
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kPostfach, L"ProgramParameters", REG_SZ, Stale, sizeof(Stale)),
             ERROR_SUCCESS);
-  testhilfen::TPostfachSperre Lock(L"Dadomat");
+  testhilfen::TPostfachSperre Lock(kPostfach);
   ASSERT_TRUE(Lock.Hold());
   Process First;
   ASSERT_TRUE(First.Start(StartOptions{}));
@@ -257,7 +258,7 @@ TEST_F(Instanz, TheTitleRuleDecidesOverWindowsOfAnyClass) {
     EXPECT_TRUE(WaitUntil(
         [&] {
           TRegistrySettings Request;
-          if (TakeRegistrySettings(L"Dadomat", Request)) Taken.push_back(Request.SetFocus);
+          if (TakeRegistrySettings(kPostfach, Request)) Taken.push_back(Request.SetFocus);
           return !Second.Running();
         },
         30s))
@@ -281,7 +282,7 @@ TEST_F(Instanz, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheGuardComes
     WNDCLASSW Class{};
     Class.lpfnWndProc = DefWindowProcW;
     Class.hInstance = GetModuleHandleW(nullptr);
-    Class.lpszClassName = L"DadomatFenster";
+    Class.lpszClassName = kFensterklasse;
     RegisterClassW(&Class);
     const UniqueHwnd Wnd(CreateWindowExW(0, Class.lpszClassName, Titel, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80,
                                          300, 200, nullptr, nullptr, Class.hInstance, nullptr));
@@ -309,7 +310,7 @@ TEST_F(Instanz, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheGuardComes
   // Written only after the start has opened the guard, which keeps the guard alive from here.
   ASSERT_TRUE(WaitUntil(
       [] {
-        return RegGetValueW(HKEY_CURRENT_USER, L"Dadomat", L"ProgramSetFocus", RRF_RT_REG_SZ, nullptr, nullptr,
+        return RegGetValueW(HKEY_CURRENT_USER, kPostfach, L"ProgramSetFocus", RRF_RT_REG_SZ, nullptr, nullptr,
                             nullptr) == ERROR_SUCCESS;
       },
       30s))
