@@ -1,6 +1,7 @@
 #include "program/Instanz.h"
 
 #include "registry/KsRegistry.h"
+#include "registry/KsRegistryWatcher.h"
 #include "utils/Identitaet.h"
 #include "utils/KsUtils.h"
 

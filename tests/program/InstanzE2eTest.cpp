@@ -229,29 +229,37 @@ private:
 // With the guard held (by the test, as by a copy that is still starting) and no window of the
 // program's own class, a second start waits out its bound; then the title rule decides, over the
 // windows of every class, visible or hidden. The test takes the request as the running copy's
-// watcher would, so that the start ends as handed over.
+// watcher would, so that the start ends as handed over. The titles that must not match are
+// shown together, visible and hidden, to one start: one that matched would be written, and
+// with none of them matching no other window does either, as with no window at all.
 TEST_F(Instanz, TheTitleRuleDecidesOverWindowsOfAnyClass) {
+  struct Window {
+    const wchar_t* Title;
+    bool Visible;
+  };
   struct Row {
     const char* Name;
-    const wchar_t* Title;  // null: no window
-    bool Visible;
+    std::vector<Window> Windows;
     bool Writes;
   };
   const Row Rows[] = {
-      {"the title itself", L"Dadomat V1.01", true, true},
-      {"text before it", L"Notizen - Dadomat V1.01", true, true},
-      {"hidden", L"Dadomat V1.01", false, true},
-      {"text after it", L"Dadomat V1.01 - Kopie", true, false},
-      {"other letter case", L"dadomat v1.01", true, false},
-      {"twice", L"Dadomat V1.01 und Dadomat V1.01", true, false},
-      {"no window", nullptr, true, false},
+      {"the title itself", {{L"Dadomat V1.01", true}}, true},
+      {"text before it", {{L"Notizen - Dadomat V1.01", true}}, true},
+      {"hidden", {{L"Dadomat V1.01", false}}, true},
+      {"text after it, other letter case, twice",
+       {{L"Dadomat V1.01 - Kopie", true}, {L"dadomat v1.01", true}, {L"Dadomat V1.01 und Dadomat V1.01", true},
+        {L"Dadomat V1.01 - Kopie", false}, {L"dadomat v1.01", false}, {L"Dadomat V1.01 und Dadomat V1.01", false}},
+       false},
   };
   const HeldGuard Guard;
   ASSERT_TRUE(Guard.Created());
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Name);
-    const UniqueHwnd Foreign(R.Title ? ForeignWindow(R.Title, R.Visible) : nullptr);
-    ASSERT_EQ(Foreign.get() != nullptr, R.Title != nullptr);
+    std::vector<UniqueHwnd> Foreign;
+    for (const Window& W : R.Windows) {
+      Foreign.emplace_back(ForeignWindow(W.Title, W.Visible));
+      ASSERT_NE(Foreign.back().get(), nullptr);
+    }
     Process Second;
     ASSERT_TRUE(Second.Start(StartOptions{}));
     std::vector<std::wstring> Taken;

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,28 +178,24 @@ TEST(LaufendeKopie, NoWindowWithinTheBoundGivesNothing) {
 // keeps what it took.
 class Taker {
 public:
-  Taker() : FThread([this] {
-      while (!FStop) {
-        TRegistrySettings R;
-        if (TakeRegistrySettings(kName, R)) {
-          const std::lock_guard<std::mutex> Lock(FMutex);
-          FTaken.push_back(R.SetFocus);
-        }
-        Sleep(5);
-      }
-    }) {}
-  ~Taker() {
+  Taker()
+      : FThread([this] {
+          while (!FStop) {
+            TRegistrySettings R;
+            if (TakeRegistrySettings(kName, R)) FTaken.push_back(R.SetFocus);
+            Sleep(5);
+          }
+        }) {}
+  ~Taker() { Stop(); }
+  // What it took, a take under way included.
+  std::vector<std::wstring> Stop() {
     FStop = true;
-    FThread.join();
-  }
-  std::vector<std::wstring> Taken() {
-    const std::lock_guard<std::mutex> Lock(FMutex);
+    if (FThread.joinable()) FThread.join();
     return FTaken;
   }
 
 private:
   std::atomic<bool> FStop{false};
-  std::mutex FMutex;
   std::vector<std::wstring> FTaken;
   std::thread FThread;
 };
@@ -248,7 +243,7 @@ TEST_F(ZweiterStart, AtTheBoundAWindowOfAnyClassWhoseTitleEndsWithTheTextGetsThe
     const TZweiterStart Result = AnKopieUebergeben(Mine.get(), kKlasse, T, kName, 300);
     EXPECT_EQ(Result, R.Writes ? TZweiterStart::Uebergeben : TZweiterStart::NichtsGefunden);
     const std::vector<std::wstring> Expected = R.Writes ? std::vector<std::wstring>{L"1"} : std::vector<std::wstring>{};
-    EXPECT_EQ(Running.Taken(), Expected) << "the set-focus requests written";
+    EXPECT_EQ(Running.Stop(), Expected) << "the set-focus requests written";
   }
   EXPECT_FALSE(ReleaseMutex(Mine.get())) << "the start took a mutex the first copy still holds";
 }
