@@ -49,19 +49,22 @@ TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, cons
   return {utils::FindWindowByTitleEnd(ATitel), false};
 }
 
+DWORD ProzessFuerVordergrund(const wchar_t* AKlasse, const std::wstring& ATitel) {
+  DWORD Prozess = 0;
+  if (const HWND Eigenes = utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel)) {
+    GetWindowThreadProcessId(Eigenes, &Prozess);
+  }
+  return Prozess;
+}
+
 TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
                                 const std::wstring& APostfach, DWORD AMilliseconds, DWORD AMutexMilliseconds) {
   const TLaufendeKopie Laufend = LaufendeKopieAbwarten(AMutex, AKlasse, ATitel, AMilliseconds);
   if (Laufend.Beendet) return TZweiterStart::ErsteKopie;
   if (!Laufend.Fenster) return TZweiterStart::NichtsGefunden;
   // This start holds the foreground the user gave it; pass that right on, or the running copy
-  // may only flash in the taskbar. Only to a copy of this program: the window the title rule
-  // found may be another program's.
-  if (const HWND Eigenes = utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel)) {
-    DWORD Prozess = 0;
-    GetWindowThreadProcessId(Eigenes, &Prozess);
-    if (Prozess) AllowSetForegroundWindow(Prozess);
-  }
+  // may only flash in the taskbar.
+  if (const DWORD Prozess = ProzessFuerVordergrund(AKlasse, ATitel)) AllowSetForegroundWindow(Prozess);
   const TRegistrySettings Anfrage = TRegistrySettings::rsSetFocus(L"");
   if (WriteRegistrySettings(APostfach, Anfrage) && !RegistrySettingsPending(APostfach, Anfrage)) {
     return TZweiterStart::Uebergeben;

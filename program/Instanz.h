@@ -51,6 +51,11 @@ struct TLaufendeKopie {
 TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
                                      DWORD AMilliseconds);
 
+// The process a second start passes its foreground right to: that of the window of class
+// AKlasse whose title ends with ATitel, never another program's window of that title; 0 when
+// there is none.
+DWORD ProzessFuerVordergrund(const wchar_t* AKlasse, const std::wstring& ATitel);
+
 // The same for any class, title, mailbox and bounds.
 TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
                                 const std::wstring& APostfach, DWORD AMilliseconds,

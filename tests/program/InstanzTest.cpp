@@ -285,4 +285,18 @@ TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosi
   EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the start does not own the mutex";
 }
 
+// The foreground goes only to a copy of the program: a window of another class with the same
+// title, above the copy's window or alone, is never given it.
+TEST(ZweiterStartVordergrund, OnlyAWindowOfTheProgramsOwnClassIsGivenTheForeground) {
+  const UniqueHwnd Foreign(CreateWindowExW(0, L"STATIC", (L"Ordner " + kName).c_str(), WS_OVERLAPPED | WS_VISIBLE, 0,
+                                           0, 100, 100, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_NE(Foreign.get(), nullptr);
+  ASSERT_EQ(utils::FindWindowByTitleEnd(kName), Foreign.get());
+  EXPECT_EQ(ProzessFuerVordergrund(kKlasse, kName), 0u) << "the foreground went to another program's window";
+  FirstCopy First(0);
+  while (!First.Window) Sleep(1);
+  SetWindowPos(Foreign.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(ProzessFuerVordergrund(kKlasse, kName), GetCurrentProcessId());
+}
+
 }  // namespace
