@@ -19,6 +19,7 @@
 
 #include "komponenten/Registry.h"
 #include "registry/KsRegistry.h"
+#include "registry/KsRegistryWatcher.h"
 
 namespace {
 

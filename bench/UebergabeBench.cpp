@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "utils/Identitaet.h"
 
-const wchar_t kTitle[] = L"Dadomat V1.01";
+namespace {
 
 double Now() {
   LARGE_INTEGER Count, Frequency;
@@ -56,14 +56,14 @@ HWND MainWindowOf(DWORD AProcess) {
     GetWindowThreadProcessId(W, &Owner);
     wchar_t Title[64] = L"";
     GetWindowTextW(W, Title, 64);
-    if (Owner == AProcess && IsWindowVisible(W) && std::wstring(Title) == kTitle) return W;
+    if (Owner == AProcess && IsWindowVisible(W) && std::wstring(Title) == kProgrammTitel) return W;
   }
   return nullptr;
 }
 
 bool MailboxGone() {
   HKEY Key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, &Key) != ERROR_SUCCESS) return true;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kPostfach, 0, KEY_READ, &Key) != ERROR_SUCCESS) return true;
   RegCloseKey(Key);
   return false;
 }
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     std::replace(Exe.begin(), Exe.end(), L'/', L'\\');
   }
   const int Starts = argc > 2 ? std::atoi(argv[2]) : 30;
-  RegDeleteTreeW(HKEY_CURRENT_USER, L"Dadomat");
+  RegDeleteTreeW(HKEY_CURRENT_USER, kPostfach);
 
   const PROCESS_INFORMATION First = Start(Exe);
   HWND Main = nullptr;
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
     }
     const double Begin = Now();
     HKEY Key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Key, nullptr) != ERROR_SUCCESS) break;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, kPostfach, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &Key, nullptr) != ERROR_SUCCESS) break;
     RegSetValueExW(Key, L"ProgramSetFocus", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"1"), 4);
     RegCloseKey(Key);
     // Taken (the key gone) and in front are timed apart: the first is the watcher's part, the

@@ -4,6 +4,7 @@
 #include "komponenten/Application.h"
 #include "registry/Anfragen.h"
 #include "statistik/StatistikForm.h"
+#include "utils/Identitaet.h"
 
 #include <array>
 
@@ -15,7 +16,6 @@ haupt::Generator Wuerfelgenerator;
 
 namespace {
 
-constexpr wchar_t Titel[] = L"Dadomat V1.01";
 constexpr wchar_t Kopfzeile[] = L"Gewürfelt wurde:";
 constexpr wchar_t Ergebnisname[] = L"Würfelergebnisse";
 constexpr wchar_t Klangdatei[] = L"Dadomat.wav";
@@ -135,8 +135,8 @@ void TForm1::FormCreate(TObject*) {
   DeleteMenu(GetSystemMenu(Handle(), FALSE), SC_SIZE, MF_BYCOMMAND);
   AktuelleFarbeAusDialog();
   AktuelleSchrift = &FontDialog1.Font;
-  Application->SetTitle(Titel);
-  SetCaption(Titel);
+  Application->SetTitle(kProgrammTitel);
+  SetCaption(kProgrammTitel);
   SeedGenerator();
   WuerfelNr = 1;
   StatusBar1.SetPanelText(Statustext);

@@ -6,9 +6,12 @@
 #include <iterator>
 #include <string>
 
+#include "utils/Identitaet.h"
+
 namespace haupt {
 
-inline constexpr wchar_t ProduktVersion[] = L"Dadomat V1.01";
+// Name and version, as the main window's title shows them.
+inline constexpr const wchar_t* ProduktVersion = kProgrammTitel;
 // Also the name of the program's registry keys: the updater finds the settings by it.
 inline constexpr wchar_t ProduktName[] = L"Dadomat";
 inline constexpr wchar_t UebergabeDateiName[] = L"Dadomat.cfg";

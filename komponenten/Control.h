@@ -5,6 +5,7 @@
 #include "komponenten/Component.h"
 #include "komponenten/Font.h"
 #include "komponenten/Handles.h"
+#include "utils/Identitaet.h"
 
 #include <windows.h>
 
@@ -152,5 +153,5 @@ private:
 };
 
 // The window class every layer window (forms) is created with; registered at its first use.
-inline constexpr wchar_t kLayerWindowClass[] = L"DadomatFenster";
+inline constexpr const wchar_t* kLayerWindowClass = kFensterklasse;
 const wchar_t* LayerWindowClass();

@@ -9,8 +9,8 @@ namespace {
 
 void ProgrammBlock() {
   // The guard goes first, before anything else in the block. A second start leaves its mutex
-  // handle to the end of the process, unless the running copy ended while it waited: then it
-  // owns the mutex and is the first copy.
+  // handle to the end of the process, unless the running copy ended while it waited or while
+  // its request lay untaken: then it owns the mutex and is the first copy.
   const TInstanzSperre Sperre = InstanzSperreAnlegen();
   if (Sperre.ZweiteKopie && AnLaufendeKopieUebergeben(Sperre.Mutex) != TZweiterStart::ErsteKopie) return;
   const TSperrRahmen MutexRahmen(Sperre.Mutex);
@@ -20,8 +20,9 @@ void ProgrammBlock() {
   // The watcher keeps this handle for its whole life.
   const TWaechterRahmen Waechter(Form1->Handle());
   Application->Run();
-  // Leaving the block stops the watcher, then closes the mutex, also when Run raises. The main
-  // window is still on screen: the forms are destroyed only after the block has ended.
+  // Leaving the block stops the watcher, then releases and closes the mutex, also when Run
+  // raises. The main window is still on screen: the forms are destroyed only after the block has
+  // ended.
 }
 
 }  // namespace

@@ -12,11 +12,6 @@
 
 class TWatchRegistrySettings;
 
-// The main window's title, also the mutex name and what a second start looks for among the
-// windows of the program's own class.
-inline constexpr wchar_t kProgrammTitel[] = L"Dadomat V1.01";
-inline constexpr wchar_t kPostfach[] = L"Dadomat";
-
 // The guard's mutex handle (null when it could not be created) and whether another copy
 // already held it. A failed creation counts as a first start.
 struct TInstanzSperre {
@@ -28,23 +23,27 @@ TInstanzSperre InstanzSperreAnlegen();
 // What a second start does: hand over to the running copy, or, when that copy ended while this
 // start waited for it, go on as the first copy.
 enum class TZweiterStart {
-  Uebergeben,      // the request for the running copy's window was written (or the write failed)
-  NichtsGefunden,  // no window within the bound: nothing written
+  Uebergeben,      // the request was written and taken
+  NichtsGefunden,  // no window whose title ends with the title: nothing written
+  Unbeantwortet,   // nobody took the request (or it could not be written), and the mutex stayed held
   ErsteKopie,      // the running copy has ended, and this thread owns the guard's mutex now
 };
 
 // A second start's whole work: find the running copy and ask it to come to the front. A start
 // in the short time before the running copy's main window is up waits for it, as long as
 // that copy still holds AMutex and at most kAufLaufendeKopieWarten; a request written earlier
-// would be dropped as stale by the running copy's watcher.
+// would be dropped as stale by the running copy's watcher. A request that nobody takes was
+// meant for a copy that is closing: the start then waits for its mutex, at most
+// kAufFreieSperreWarten, and goes on as the first copy when it gets it.
 TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex);
 inline constexpr DWORD kAufLaufendeKopieWarten = 5000;
+inline constexpr DWORD kAufFreieSperreWarten = 10000;
 
-// What the wait found: the visible window of class AKlasse whose title ends with ATitel, or such
-// a window found when AMilliseconds have passed; or, with Beendet, that AMutex came free
-// (released or abandoned by the thread that held it), which makes the calling thread its owner.
-// Windows of other classes are not looked at, whatever their titles: the running copy's main
-// window is of the program's own class.
+// What the wait found. It ends early with the visible window of class AKlasse whose title ends
+// with ATitel (the running copy's main window is of the program's own class), or, with Beendet,
+// when AMutex came free (released or abandoned by the thread that held it), which makes the
+// calling thread its owner. Otherwise it ends after AMilliseconds, and the title rule decides:
+// Fenster is the first window of any class, visible or not, whose title ends with ATitel.
 struct TLaufendeKopie {
   HWND Fenster = nullptr;
   bool Beendet = false;
@@ -52,15 +51,28 @@ struct TLaufendeKopie {
 TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
                                      DWORD AMilliseconds);
 
-// The same for any class, title and mailbox.
-TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
-                                const std::wstring& APostfach, DWORD AMilliseconds);
+// The process a second start passes its foreground right to: that of the window of class
+// AKlasse whose title ends with ATitel, never another program's window of that title; 0 when
+// there is none.
+DWORD ProzessFuerVordergrund(const wchar_t* AKlasse, const std::wstring& ATitel);
 
-// Takes the guard's mutex over and closes it when the first copy's block is left, also by an
-// exception.
+// The same for any class, title, mailbox and bounds.
+TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
+                                const std::wstring& APostfach, DWORD AMilliseconds,
+                                DWORD AMutexMilliseconds = kAufFreieSperreWarten);
+
+// Owns the guard's mutex for the first copy's block: when the block is left, also by an
+// exception, the mutex is released and then closed. A closed handle alone would leave it owned
+// until the main thread ends, after the windows are gone, and a start in between would meet a
+// copy that no longer answers.
 class TSperrRahmen {
 public:
   explicit TSperrRahmen(HANDLE AMutex) : FMutex(AMutex) {}
+  ~TSperrRahmen() {
+    if (FMutex) ReleaseMutex(FMutex.get());
+  }
+  TSperrRahmen(const TSperrRahmen&) = delete;
+  TSperrRahmen& operator=(const TSperrRahmen&) = delete;
 
 private:
   UniqueKernelHandle FMutex;

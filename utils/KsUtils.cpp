@@ -97,7 +97,7 @@ bool BringWindowToForeground(HWND AWnd, const TForegroundOps& AOps) {
 
 bool BringWindowToForeground(HWND AWnd) { return BringWindowToForeground(AWnd, RealForegroundOps()); }
 
-HWND FindWindowByTitleEnd(const std::wstring& AText, const wchar_t* AClass) {
+HWND FindWindowOfClassByTitleEnd(const wchar_t* AClass, const std::wstring& AText) {
   if (AText.empty()) return nullptr;
   wchar_t Title[261];
   // FindWindowExW goes through the top-level windows (of the class, if one is given) in Z order.
@@ -108,5 +108,7 @@ HWND FindWindowByTitleEnd(const std::wstring& AText, const wchar_t* AClass) {
   }
   return nullptr;
 }
+
+HWND FindWindowByTitleEnd(const std::wstring& AText) { return FindWindowOfClassByTitleEnd(nullptr, AText); }
 
 }  // namespace utils

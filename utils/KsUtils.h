@@ -30,9 +30,11 @@ TForegroundOps RealForegroundOps();
 bool BringWindowToForeground(HWND AWnd, const TForegroundOps& AOps);
 bool BringWindowToForeground(HWND AWnd);
 
-// The first top-level window in Z order whose title (its first 260 characters) ends with the
-// first occurrence of AText; null when there is none. Visibility and owner are not looked at.
-// With AClass, only the top-level windows of that window class are looked at.
-HWND FindWindowByTitleEnd(const std::wstring& AText, const wchar_t* AClass = nullptr);
+// The first top-level window in Z order, of any class, whose title (its first 260 characters)
+// ends with the first occurrence of AText; null when there is none. Visibility and owner are not
+// looked at.
+HWND FindWindowByTitleEnd(const std::wstring& AText);
+// The same among the top-level windows of the window class AClass only.
+HWND FindWindowOfClassByTitleEnd(const wchar_t* AClass, const std::wstring& AText);
 
 }  // namespace utils

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "komponenten/Handles.h"
+#include "utils/Identitaet.h"
 
 #include <chrono>
 #include <functional>
@@ -18,7 +19,7 @@ namespace e2e {
 using namespace std::chrono_literals;
 using Millis = std::chrono::milliseconds;
 
-constexpr wchar_t Titel[] = L"Dadomat V1.01";
+inline constexpr const wchar_t* Titel = kProgrammTitel;
 
 // Polls ACondition every few milliseconds until it holds or ATimeout has passed; the result is
 // the condition's last value. Sent messages are handled meanwhile. Every bound is stretched by

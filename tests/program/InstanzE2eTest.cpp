@@ -4,7 +4,12 @@
 
 #include "e2e/Treiber.h"
 #include "komponenten/Handles.h"
+#include "registry/KsRegistry.h"
+#include "utils/Identitaet.h"
 #include "utils/PostfachHilfen.h"
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -13,12 +18,12 @@ using namespace e2e;
 // Leaves ProgramClose = "1" in the mailbox, as another copy's close request would.
 bool WriteCloseRequest() {
   const wchar_t One[] = L"1";
-  return RegSetKeyValueW(HKEY_CURRENT_USER, L"Dadomat", L"ProgramClose", REG_SZ, One, sizeof(One)) == ERROR_SUCCESS;
+  return RegSetKeyValueW(HKEY_CURRENT_USER, kPostfach, L"ProgramClose", REG_SZ, One, sizeof(One)) == ERROR_SUCCESS;
 }
 
 bool MailboxExists() {
   UniqueHkey Key;
-  return RegOpenKeyExW(HKEY_CURRENT_USER, L"Dadomat", 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
+  return RegOpenKeyExW(HKEY_CURRENT_USER, kPostfach, 0, KEY_READ, Key.put()) == ERROR_SUCCESS;
 }
 
 bool GuardExists() {
@@ -52,8 +57,8 @@ public:
 
 class Instanz : public ::testing::Test {
 protected:
-  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Dadomat"); }
-  void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Dadomat"); }
+  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kPostfach); }
+  void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kPostfach); }
 };
 
 TEST_F(Instanz, ASecondStartBringsTheRunningCopyToTheFront) {
@@ -109,9 +114,9 @@ TEST_F(Instanz, TheCloseRequestEndsTheCopyWithCodeZero) {
 // in front, which only the answered request takes from it.
 TEST_F(Instanz, ASecondStartBeforeTheWindowIsUpWaitsForItAndItsRequestIsAnswered) {
   const wchar_t Stale[] = L"alt";
-  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, L"Dadomat", L"ProgramParameters", REG_SZ, Stale, sizeof(Stale)),
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kPostfach, L"ProgramParameters", REG_SZ, Stale, sizeof(Stale)),
             ERROR_SUCCESS);
-  testhilfen::TPostfachSperre Lock(L"Dadomat");
+  testhilfen::TPostfachSperre Lock(kPostfach);
   ASSERT_TRUE(Lock.Hold());
   Process First;
   ASSERT_TRUE(First.Start(StartOptions{}));
@@ -192,6 +197,155 @@ TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
   ASSERT_NE(First.WaitForWindow(), nullptr);
   EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s));
   EXPECT_TRUE(HoldsFor([&] { return First.Running(); })) << "a close request from before the start was acted on";
+}
+
+// A top-level window of the test's own, of a class other than the program's.
+HWND ForeignWindow(const std::wstring& ATitle, bool AVisible) {
+  WNDCLASSW Class{};
+  Class.lpfnWndProc = DefWindowProcW;
+  Class.hInstance = GetModuleHandleW(nullptr);
+  Class.lpszClassName = L"DadomatInstanzFremd";
+  RegisterClassW(&Class);
+  return CreateWindowExW(0, Class.lpszClassName, ATitle.c_str(), WS_OVERLAPPEDWINDOW | (AVisible ? WS_VISIBLE : 0),
+                         60, 60, 300, 200, nullptr, nullptr, Class.hInstance, nullptr);
+}
+
+// The guard, created and held by the test until the end of the scope, where it is released:
+// a handle closed while its mutex is owned would leave it owned for the test's next case.
+class HeldGuard {
+public:
+  HeldGuard()
+      : FMutex(CreateMutexW(nullptr, TRUE, Titel)), FCreated(FMutex && GetLastError() != ERROR_ALREADY_EXISTS) {}
+  ~HeldGuard() {
+    if (FCreated) ReleaseMutex(FMutex.get());
+  }
+  bool Created() const { return FCreated; }
+
+private:
+  UniqueKernelHandle FMutex;
+  const bool FCreated;
+};
+
+// With the guard held (by the test, as by a copy that is still starting) and no window of the
+// program's own class, a second start waits out its bound; then the title rule decides, over the
+// windows of every class, visible or hidden. The test takes the request as the running copy's
+// watcher would, so that the start ends as handed over. The titles that must not match are
+// shown together, visible and hidden, to one start: one that matched would be written, and
+// with none of them matching no other window does either, as with no window at all.
+TEST_F(Instanz, TheTitleRuleDecidesOverWindowsOfAnyClass) {
+  struct Window {
+    const wchar_t* Title;
+    bool Visible;
+  };
+  struct Row {
+    const char* Name;
+    std::vector<Window> Windows;
+    bool Writes;
+  };
+  const Row Rows[] = {
+      {"the title itself", {{L"Dadomat V1.01", true}}, true},
+      {"text before it", {{L"Notizen - Dadomat V1.01", true}}, true},
+      {"hidden", {{L"Dadomat V1.01", false}}, true},
+      {"text after it, other letter case, twice",
+       {{L"Dadomat V1.01 - Kopie", true}, {L"dadomat v1.01", true}, {L"Dadomat V1.01 und Dadomat V1.01", true},
+        {L"Dadomat V1.01 - Kopie", false}, {L"dadomat v1.01", false}, {L"Dadomat V1.01 und Dadomat V1.01", false}},
+       false},
+  };
+  const HeldGuard Guard;
+  ASSERT_TRUE(Guard.Created());
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    std::vector<UniqueHwnd> Foreign;
+    for (const Window& W : R.Windows) {
+      Foreign.emplace_back(ForeignWindow(W.Title, W.Visible));
+      ASSERT_NE(Foreign.back().get(), nullptr);
+    }
+    Process Second;
+    ASSERT_TRUE(Second.Start(StartOptions{}));
+    std::vector<std::wstring> Taken;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          TRegistrySettings Request;
+          if (TakeRegistrySettings(kPostfach, Request)) Taken.push_back(Request.SetFocus);
+          return !Second.Running();
+        },
+        30s))
+        << "the second start did not end";
+    EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
+    const std::vector<std::wstring> Expected = R.Writes ? std::vector<std::wstring>{L"1"} : std::vector<std::wstring>{};
+    EXPECT_EQ(Taken, Expected) << "the set-focus requests written";
+    EXPECT_FALSE(MailboxExists());
+  }
+}
+
+// A copy that is closing, played by the test: it holds the guard, shows the program's window,
+// takes no request, and closes its guard handle without releasing the guard, which stays owned
+// until its thread ends 3 s later. The start writes a request that nobody takes, waits for the
+// guard, and goes on as the first copy: its own window, the stale request dropped.
+TEST_F(Instanz, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheGuardComesFree) {
+  std::atomic<bool> Shown{false};
+  std::atomic<bool> CloseGuard{false};
+  std::thread Closing([&] {
+    HANDLE Mutex = CreateMutexW(nullptr, TRUE, Titel);
+    WNDCLASSW Class{};
+    Class.lpfnWndProc = DefWindowProcW;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.lpszClassName = kFensterklasse;
+    RegisterClassW(&Class);
+    const UniqueHwnd Wnd(CreateWindowExW(0, Class.lpszClassName, Titel, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80,
+                                         300, 200, nullptr, nullptr, Class.hInstance, nullptr));
+    Shown = Mutex && Wnd;
+    while (!CloseGuard) Sleep(1);
+    CloseHandle(Mutex);
+    const ULONGLONG End = GetTickCount64() + 3000;
+    while (GetTickCount64() < End) {
+      MSG Msg;
+      while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+      Sleep(5);
+    }
+  });
+  struct Join {
+    std::thread& T;
+    std::atomic<bool>& Close;
+    ~Join() {
+      Close = true;
+      T.join();
+    }
+  } JoinAtEnd{Closing, CloseGuard};
+  ASSERT_TRUE(WaitUntil([&] { return Shown.load(); }, 5s));
+  Process Second;
+  ASSERT_TRUE(Second.Start(StartOptions{}));
+  // Written only after the start has opened the guard, which keeps the guard alive from here.
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return RegGetValueW(HKEY_CURRENT_USER, kPostfach, L"ProgramSetFocus", RRF_RT_REG_SZ, nullptr, nullptr,
+                            nullptr) == ERROR_SUCCESS;
+      },
+      30s))
+      << "the start wrote no request";
+  CloseGuard = true;
+  const HWND Main = Second.WaitForWindow(Titel, 30s);
+  ASSERT_NE(Main, nullptr) << "the start ended without a window";
+  EXPECT_TRUE(WaitUntil([] { return !MailboxExists(); }, 3s)) << "the stale request was not dropped";
+  EXPECT_TRUE(HoldsFor([&] { return Second.Running() && TitledWindows() == 1; }));
+  PostMessageW(Main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
+}
+
+// The first copy gives the guard up when it ends, before its windows are destroyed: released,
+// not left to be abandoned when its main thread ends.
+TEST_F(Instanz, TheFirstCopyReleasesTheGuardWhenItEnds) {
+  Process First;
+  ASSERT_TRUE(First.Start(StartOptions{}));
+  const HWND Main = First.WaitForWindow();
+  ASSERT_NE(Main, nullptr);
+  const UniqueKernelHandle Guard(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, Titel));
+  ASSERT_NE(Guard.get(), nullptr);
+  PostMessageW(Main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(First.WaitForExit(), std::optional<DWORD>(0));
+  const DWORD Wait = WaitForSingleObject(Guard.get(), 0);
+  EXPECT_EQ(Wait, static_cast<DWORD>(WAIT_OBJECT_0)) << (Wait == WAIT_ABANDONED ? "abandoned" : "still owned");
+  if (Wait == WAIT_OBJECT_0 || Wait == WAIT_ABANDONED) ReleaseMutex(Guard.get());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "program/Instanz.h"
 
 #include "komponenten/Handles.h"
+#include "registry/KsRegistry.h"
 #include "utils/KsUtils.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -169,6 +172,131 @@ TEST(LaufendeKopie, NoWindowWithinTheBoundGivesNothing) {
   const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 200);
   EXPECT_EQ(Found.Fenster, nullptr);
   EXPECT_FALSE(Found.Beendet);
+}
+
+// The running copy's side of the mailbox kName: takes every request as its watcher would, and
+// keeps what it took.
+class Taker {
+public:
+  Taker()
+      : FThread([this] {
+          while (!FStop) {
+            TRegistrySettings R;
+            if (TakeRegistrySettings(kName, R)) FTaken.push_back(R.SetFocus);
+            Sleep(5);
+          }
+        }) {}
+  ~Taker() { Stop(); }
+  // What it took, a take under way included.
+  std::vector<std::wstring> Stop() {
+    FStop = true;
+    if (FThread.joinable()) FThread.join();
+    return FTaken;
+  }
+
+private:
+  std::atomic<bool> FStop{false};
+  std::vector<std::wstring> FTaken;
+  std::thread FThread;
+};
+
+class ZweiterStart : public ::testing::Test {
+protected:
+  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str()); }
+  void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str()); }
+};
+
+// The title rule decides at the bound, over windows of every class, visible or hidden: a window
+// of another program (no window of the copy's own class is ever shown here) whose title ends with
+// the text lets the start write its request, and nothing else does.
+TEST_F(ZweiterStart, AtTheBoundAWindowOfAnyClassWhoseTitleEndsWithTheTextGetsTheRequest) {
+  const std::wstring T = L"Dadomat V1.01 #" + std::to_wstring(GetCurrentProcessId());
+  std::wstring Lower = T;
+  for (auto& Ch : Lower) Ch = static_cast<wchar_t>(towlower(Ch));
+  struct Row {
+    const char* Name;
+    std::wstring Title;  // empty: no window at all
+    bool Visible;
+    bool Writes;
+  };
+  const Row Rows[] = {
+      {"the title itself", T, true, true},
+      {"text before it", L"Notizen - " + T, true, true},
+      {"hidden", T, false, true},
+      {"text after it", T + L" - Kopie", true, false},
+      {"other letter case", Lower, true, false},
+      {"twice", T + L" und " + T, true, false},
+      {"no window", L"", true, false},
+  };
+  FirstCopy First(-1);
+  const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
+  ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.Name);
+    UniqueHwnd Foreign;
+    if (!R.Title.empty()) {
+      Foreign.reset(CreateWindowExW(0, L"STATIC", R.Title.c_str(), WS_OVERLAPPED | (R.Visible ? WS_VISIBLE : 0), 0,
+                                    0, 100, 100, nullptr, nullptr, nullptr, nullptr));
+      ASSERT_NE(Foreign.get(), nullptr);
+    }
+    Taker Running;
+    const TZweiterStart Result = AnKopieUebergeben(Mine.get(), kKlasse, T, kName, 300);
+    EXPECT_EQ(Result, R.Writes ? TZweiterStart::Uebergeben : TZweiterStart::NichtsGefunden);
+    const std::vector<std::wstring> Expected = R.Writes ? std::vector<std::wstring>{L"1"} : std::vector<std::wstring>{};
+    EXPECT_EQ(Running.Stop(), Expected) << "the set-focus requests written";
+  }
+  EXPECT_FALSE(ReleaseMutex(Mine.get())) << "the start took a mutex the first copy still holds";
+}
+
+// A copy that is closing: it has shown its window, then closes its mutex handle without
+// releasing the mutex, which stays owned until its thread ends 3 s later, and its watcher takes
+// nothing any more. A start that meets it writes a request nobody takes; it waits for the mutex
+// and, when that comes free (here abandoned), goes on as the first copy.
+TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosingCopyEnds) {
+  std::atomic<bool> Shown{false};
+  std::atomic<bool> CloseHandleNow{false};
+  std::atomic<bool> Closed{false};
+  std::thread Closing([&] {
+    HANDLE Mutex = CreateMutexW(nullptr, TRUE, kName.c_str());
+    const UniqueHwnd Wnd(CreateWindowExW(0, KlasseRegistriert(), (L"Test " + kName).c_str(),
+                                         WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr));
+    Shown = true;
+    while (!CloseHandleNow) Sleep(1);
+    CloseHandle(Mutex);
+    Closed = true;
+    const ULONGLONG End = GetTickCount64() + 3000;
+    while (GetTickCount64() < End) {
+      MSG Msg;
+      while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+      Sleep(5);
+    }
+  });
+  while (!Shown) Sleep(1);
+  const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
+  ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  CloseHandleNow = true;
+  while (!Closed) Sleep(1);
+  const auto Begin = std::chrono::steady_clock::now();
+  const TZweiterStart Result = AnKopieUebergeben(Mine.get(), kKlasse, kName, kName, 5000);
+  const double Took = Since(Begin);
+  Closing.join();
+  EXPECT_EQ(Result, TZweiterStart::ErsteKopie) << "after " << Took << " ms";
+  EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the start does not own the mutex";
+}
+
+// The foreground goes only to a copy of the program: a window of another class with the same
+// title, above the copy's window or alone, is never given it.
+TEST(ZweiterStartVordergrund, OnlyAWindowOfTheProgramsOwnClassIsGivenTheForeground) {
+  const UniqueHwnd Foreign(CreateWindowExW(0, L"STATIC", (L"Ordner " + kName).c_str(), WS_OVERLAPPED | WS_VISIBLE, 0,
+                                           0, 100, 100, nullptr, nullptr, nullptr, nullptr));
+  ASSERT_NE(Foreign.get(), nullptr);
+  ASSERT_EQ(utils::FindWindowByTitleEnd(kName), Foreign.get());
+  EXPECT_EQ(ProzessFuerVordergrund(kKlasse, kName), 0u) << "the foreground went to another program's window";
+  FirstCopy First(0);
+  while (!First.Window) Sleep(1);
+  SetWindowPos(Foreign.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(ProzessFuerVordergrund(kKlasse, kName), GetCurrentProcessId());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "registry/KsRegistry.h"
 
+#include "registry/Anfragen.h"
+#include "registry/KsRegistryWatcher.h"
 #include "utils/PostfachHilfen.h"
 
 #include <gtest/gtest.h>

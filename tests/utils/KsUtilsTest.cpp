@@ -192,7 +192,7 @@ TEST(FindWindowByTitleEnd, TheUppermostMatchWins) {
 }
 
 // With a class, windows of other classes do not count, not even the uppermost match.
-TEST(FindWindowByTitleEnd, OnlyTheGivenClass) {
+TEST(FindWindowOfClassByTitleEnd, OnlyTheGivenClass) {
   const std::wstring T = UniqueText();
   const HWND Own = MakeWindow(L"A " + T);
   const HWND Other = CreateWindowExW(0, L"STATIC", (L"B " + T).c_str(), WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
@@ -200,11 +200,11 @@ TEST(FindWindowByTitleEnd, OnlyTheGivenClass) {
   ASSERT_TRUE(Own && Other);
   SetWindowPos(Other, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_EQ(utils::FindWindowByTitleEnd(T), Other);
-  EXPECT_EQ(utils::FindWindowByTitleEnd(T, kClass), Own);
-  EXPECT_EQ(utils::FindWindowByTitleEnd(T, L"STATIC"), Other);
-  EXPECT_EQ(utils::FindWindowByTitleEnd(L"", kClass), nullptr);
+  EXPECT_EQ(utils::FindWindowOfClassByTitleEnd(kClass, T), Own);
+  EXPECT_EQ(utils::FindWindowOfClassByTitleEnd(L"STATIC", T), Other);
+  EXPECT_EQ(utils::FindWindowOfClassByTitleEnd(kClass, L""), nullptr);
   DestroyWindow(Own);
-  EXPECT_EQ(utils::FindWindowByTitleEnd(T, kClass), nullptr);
+  EXPECT_EQ(utils::FindWindowOfClassByTitleEnd(kClass, T), nullptr);
   DestroyWindow(Other);
 }
 
