@@ -26,7 +26,8 @@ function(dadomat_win32_test name)
     return()
   endif()
   _dadomat_test(${name} win32 300 ${ARGN})
-  target_link_libraries(${name} PRIVATE dadomat_win GTest::gtest_main)
+  # The shared test support lives in tests/testhilfen.
+  target_link_libraries(${name} PRIVATE dadomat_testhilfen dadomat_win GTest::gtest_main)
 endfunction()
 
 function(dadomat_e2e_test name)
@@ -34,7 +35,7 @@ function(dadomat_e2e_test name)
     return()
   endif()
   _dadomat_test(${name} e2e 600 ${ARGN})
-  # The driver (tests/e2e) starts the program and sends it real input.
+  # The driver (tests/e2e) starts the program and sends it real input; it brings the shared support.
   target_link_libraries(${name} PRIVATE dadomat_e2e_driver dadomat_win GTest::gtest_main)
   add_dependencies(${name} Dadomat)
   set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop ENVIRONMENT "DADOMAT_EXE=$<TARGET_FILE:Dadomat>")

@@ -50,6 +50,13 @@ bool SendParameters(HWND AWnd, const std::wstring& AText) {
   return SendMessageW(AWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&Data)) == 0;
 }
 
+std::wstring MailboxLockName(const std::wstring& AKey) {
+  std::wstring Name = L"DadomatPostfach:" + AKey;
+  for (wchar_t& C : Name)
+    if (C == L'\\') C = L'/';  // a backslash would name a namespace
+  return Name;
+}
+
 namespace {
 
 // The mailbox's values in the order they are written and taken, and the field each carries.
@@ -66,13 +73,6 @@ constexpr TPostfachWert kPostfachWerte[] = {
 constexpr DWORD kLockMilliseconds = 2000;
 constexpr DWORD kFollowMilliseconds = 1000;
 constexpr DWORD kFollowStep = 5;
-
-std::wstring MailboxLockName(const std::wstring& AKey) {
-  std::wstring Name = L"DadomatPostfach:" + AKey;
-  for (wchar_t& C : Name)
-    if (C == L'\\') C = L'/';  // a backslash would name a namespace
-  return Name;
-}
 
 // The mailbox's lock: a named mutex, held for the registry calls of one write or one take.
 // A holder that dies leaves it abandoned, which hands it on like a release.

@@ -41,6 +41,9 @@ std::wstring JoinParameters(const std::wstring& AText);
 // window answered 0.
 bool SendParameters(HWND AWnd, const std::wstring& AText);
 
+// The name of the named mutex that locks mailbox AKey.
+std::wstring MailboxLockName(const std::wstring& AKey);
+
 // Writes the non-empty fields into the mailbox AKey under its lock and follows them until they
 // are taken, or for about a second when nobody takes them (they stay pending then). False when
 // the key cannot be written or the lock is held by someone else for seconds.

@@ -4,7 +4,7 @@
 
 #include "e2e/Treiber.h"
 #include "komponenten/Handles.h"
-#include "utils/PostfachHilfen.h"
+#include "testhilfen/PostfachHilfen.h"
 
 namespace {
 

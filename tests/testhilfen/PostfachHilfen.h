@@ -7,6 +7,7 @@
 #include <string>
 
 #include "komponenten/Handles.h"
+#include "registry/KsRegistry.h"
 
 namespace testhilfen {
 
@@ -31,13 +32,13 @@ private:
   bool FArmed = false;
 };
 
-// The lock of mailbox AMailbox: the named mutex "DadomatPostfach:" and the mailbox's name, which
-// every writer and the watcher's take hold for their few registry calls. Holding it holds them
-// back (for at most the two seconds they wait before they give up). Released at the end if held.
+// The lock of mailbox AMailbox, under the program's own name for it, which every writer and the
+// watcher's take hold for their few registry calls. Holding it holds them back (for at most the
+// two seconds they wait before they give up). Released at the end if held.
 class TPostfachSperre {
 public:
   explicit TPostfachSperre(const std::wstring& AMailbox)
-      : FMutex(CreateMutexW(nullptr, FALSE, (L"DadomatPostfach:" + AMailbox).c_str())) {}
+      : FMutex(CreateMutexW(nullptr, FALSE, MailboxLockName(AMailbox).c_str())) {}
   ~TPostfachSperre() { Release(); }
   TPostfachSperre(const TPostfachSperre&) = delete;
   TPostfachSperre& operator=(const TPostfachSperre&) = delete;
