@@ -192,19 +192,21 @@ bool PressKey(WORD AKey, unsigned AModifiers) {
   return Sent == Inputs.size();
 }
 
-bool SetNumLock(HWND AWindow, bool AOn, Millis ATimeout) {
-  // Attached to the window's thread, this thread reads the key state that thread translates
-  // keys with. A newly started thread need not share the toggle state the system holds, so one
-  // press may toggle the system's state only: a second press is then needed.
+bool SetNumLock(HWND AWindow, bool AOn) {
+  // Attached to the window's thread, this thread shares the key state that thread translates
+  // keys with, and sets the toggle there directly. A press of the key would toggle it only once
+  // the program has taken the press from its queue, and a press still queued when a bound runs
+  // out would toggle it back later; a program that runs emulated in a new prefix can be busy
+  // for many seconds.
   const DWORD Target = GetWindowThreadProcessId(AWindow, nullptr);
   const DWORD Own = GetCurrentThreadId();
   if (!AttachThreadInput(Own, Target, TRUE)) return false;
-  const auto IsOn = [] { return (GetKeyState(VK_NUMLOCK) & 1) != 0; };
-  for (int Press = 0; Press < 3 && IsOn() != AOn; ++Press) {
-    PressKey(VK_NUMLOCK);
-    WaitUntil([&] { return IsOn() == AOn; }, ATimeout / 3);
+  BYTE Keys[256]{};
+  bool Done = GetKeyboardState(Keys) != FALSE;
+  if (Done) {
+    Keys[VK_NUMLOCK] = static_cast<BYTE>(AOn ? Keys[VK_NUMLOCK] | 1 : Keys[VK_NUMLOCK] & ~1);
+    Done = SetKeyboardState(Keys) && ((GetKeyState(VK_NUMLOCK) & 1) != 0) == AOn;
   }
-  const bool Done = IsOn() == AOn;
   AttachThreadInput(Own, Target, FALSE);
   return Done;
 }

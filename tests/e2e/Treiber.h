@@ -81,9 +81,9 @@ enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
 // the foreground window as a typed key does.
 bool PressKey(WORD AKey, unsigned AModifiers = None);
 
-// Sets Num Lock as the window's thread sees it (keypad keys type digits only with it on), and
-// waits until the thread has taken the change.
-bool SetNumLock(HWND AWindow, bool AOn, Millis ATimeout = 5s);
+// Sets Num Lock as the window's thread sees it (keypad keys type digits only with it on), at
+// once, whether or not the thread is handling its messages.
+bool SetNumLock(HWND AWindow, bool AOn);
 
 // The text of a window, read with WM_GETTEXT (which the system copies across processes).
 std::wstring WindowText(HWND AWindow);
