@@ -54,7 +54,7 @@ if check "i686 build" build win32; then
   check "i686 imports" scripts/check-imports.sh build/win32/program/Dadomat.exe
   check "i686 size" scripts/check-size.sh build/win32/program/Dadomat.exe
 fi
-# Two more clean builds of the shipped exe in other folders (about two minutes on 2 cores).
+# One more clean build of the shipped exe in another folder, compared with build/win32.
 check "i686 reproducible" scripts/check-reproducible.sh
 
 echo "== test build (x86_64) under Wine"
