@@ -1,8 +1,11 @@
 # Three kinds of test executables:
 #   dadomat_native_test: GoogleTest on the host, window-free logic only, under the sanitizers.
 #   dadomat_win32_test:  GoogleTest built for Windows, run under wine64 (the toolchain's emulator).
-#   dadomat_e2e_test:    a Windows program that starts Dadomat.exe and drives it by real input;
-#                        these share the one virtual desktop, so they never run at the same time.
+#   dadomat_e2e_test:    a Windows program that starts Dadomat.exe and drives it by real input.
+# A Windows test takes a desktop of its own (a display and a Wine prefix) while it runs: CTest's
+# resource "desktops", which scripts/wine-env.sh describes in DADOMAT_DESKTOP_SPEC. Run with
+# --resource-spec-file "$DADOMAT_DESKTOP_SPEC" -j N, N programs run at once, each alone on its
+# desktop; without the spec, run them one at a time (CTest's default).
 
 # One test executable: its sources, the libraries it links, and a CTest entry with a label.
 function(_dadomat_test name label timeout)
@@ -26,6 +29,7 @@ function(dadomat_win32_test name)
     return()
   endif()
   _dadomat_test(${name} win32 300 ${ARGN})
+  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS desktops:1)
   # The shared test support lives in tests/testhilfen.
   target_link_libraries(${name} PRIVATE dadomat_testhilfen dadomat_win GTest::gtest_main)
 endfunction()
@@ -38,7 +42,7 @@ function(dadomat_e2e_test name)
   # The driver (tests/e2e) starts the program and sends it real input; it brings the shared support.
   target_link_libraries(${name} PRIVATE dadomat_e2e_driver dadomat_win GTest::gtest_main)
   add_dependencies(${name} Dadomat)
-  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop ENVIRONMENT "DADOMAT_EXE=$<TARGET_FILE:Dadomat>")
+  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS desktops:1 ENVIRONMENT "DADOMAT_EXE=$<TARGET_FILE:Dadomat>")
 endfunction()
 
 # The shipped i686 exe, started by the e2e executables above (which stay x86_64) through 32-bit

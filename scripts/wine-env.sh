@@ -2,6 +2,9 @@
 # PulseAudio null sink, so that nothing touches the user's own ~/.wine, display or sound.
 # After sourcing: WINEPREFIX, DISPLAY, PULSE_SERVER are exported; wine_env_stop cleans up.
 # The prefix is 64-bit only, made fast; wine_env_i386 switches to one that runs 32-bit programs.
+# With DADOMAT_DESKTOPS=N (default 1) there are N such desktops, each a display with a prefix of
+# its own, made at the same time; DADOMAT_DESKTOP_SPEC names CTest's resource file for them, so
+# that N test programs run at once, each alone on its desktop (tests/desktop.sh picks it).
 
 wine_env_dir=$(mktemp -d /tmp/dadomat-wine.XXXXXX)
 export WINEPREFIX=$wine_env_dir/prefix
@@ -22,22 +25,31 @@ wine_env_stop() {
   for prefix in "$wine_env_dir"/prefix*; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
-  for pid in "${wine_env_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${wine_env_pids[@]}" $(cat "$wine_env_dir/xvfb.pids" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$wine_env_dir"
 }
 
-if [ -z "${DADOMAT_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+# Starts Xvfb on the first free display number and prints that number.
+wine_env_xvfb() {
+  local n
   for n in $(seq 90 140); do
     if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp >"$wine_env_dir/xvfb.log" 2>&1 &
-      wine_env_pids+=($!)
-      export DISPLAY=:$n
+      Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp >"$wine_env_dir/xvfb-$n.log" 2>&1 &
+      echo $! >>"$wine_env_dir/xvfb.pids"
       for _ in $(seq 1 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.05; done
-      echo "wine-env: virtual display $DISPLAY (Xvfb 1920x1080)"
-      break
+      echo "$n"
+      return 0
     fi
   done
+  return 1
+}
+
+if [ -z "${DADOMAT_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+  if wine_env_display=$(wine_env_xvfb); then
+    export DISPLAY=:$wine_env_display
+    echo "wine-env: virtual display $DISPLAY (Xvfb 1920x1080)"
+  fi
 fi
 
 # A sound server whose only sink plays into nothing, in real time.
@@ -57,7 +69,7 @@ wine_env_fonts() {
   if [ -d /usr/share/wine/fonts ]; then
     ln -sf /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   fi
-  cat >"$wine_env_dir/fonts.reg" <<'REG'
+  cat >"$WINEPREFIX.fonts.reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
@@ -65,7 +77,7 @@ REGEDIT4
 "Courier New"="Liberation Mono"
 "Times New Roman"="Liberation Serif"
 REG
-  "$wine_env_scripts/wine64" regedit /S "$wine_env_dir/fonts.reg" >/dev/null 2>&1 || true
+  "$wine_env_scripts/wine64" regedit /S "$WINEPREFIX.fonts.reg" >/dev/null 2>&1 || true
 }
 
 # With wine32 installed, a fresh 64-bit prefix also gets its 32-bit half set up by 32-bit
@@ -116,7 +128,37 @@ wine_env_i386() {
   fi
 }
 
-wine_env_boot64 >"$wine_env_dir/wineboot.log" 2>&1 || true
-wine_env_fonts
-wineserver -p || true
+# Makes a 64-bit prefix as WINEPREFIX names it, ready for programs, with its wineserver kept.
+wine_env_prefix64() {
+  wine_env_boot64 >"$WINEPREFIX.wineboot.log" 2>&1 || true
+  wine_env_fonts
+  wineserver -p || true
+}
+
+# Desktop 0 is the display and prefix above; the others get their own, made alongside it. Each
+# is described by a file that tests/desktop.sh reads, and CTest learns of them from the spec.
+wine_env_desktops() {
+  local count=${DADOMAT_DESKTOPS:-1} i spec booting=()
+  export DADOMAT_DESKTOP_DIR=$wine_env_dir
+  printf 'export DISPLAY=%s WINEPREFIX=%s\n' "$DISPLAY" "$WINEPREFIX" >"$wine_env_dir/desktop-0.env"
+  spec='{"id": "0", "slots": 1}'
+  for ((i = 1; i < count; i++)); do
+    local number
+    number=$(wine_env_xvfb) || break
+    (
+      export DISPLAY=:$number WINEPREFIX=$wine_env_dir/prefix-desktop$i
+      wine_env_prefix64
+    ) &
+    booting+=($!)
+    printf 'export DISPLAY=:%s WINEPREFIX=%s\n' "$number" "$wine_env_dir/prefix-desktop$i" >"$wine_env_dir/desktop-$i.env"
+    spec+=", {\"id\": \"$i\", \"slots\": 1}"
+  done
+  wine_env_prefix64
+  if [ "${#booting[@]}" -gt 0 ]; then wait "${booting[@]}"; fi
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": [%s]}]}\n' "$spec" >"$wine_env_dir/desktops.json"
+  export DADOMAT_DESKTOP_SPEC=$wine_env_dir/desktops.json
+  if [ "$i" -gt 1 ]; then echo "wine-env: $i desktops, each a display with a prefix of its own"; fi
+}
+
+wine_env_desktops
 wine_env_check_i386
