@@ -389,13 +389,6 @@ bool SaveScreenshot(const std::wstring& APath) {
   return Ok;
 }
 
-std::string Utf8(const std::wstring& AText) {
-  const int Length = WideCharToMultiByte(CP_UTF8, 0, AText.c_str(), static_cast<int>(AText.size()), nullptr, 0, nullptr, nullptr);
-  std::string Narrow(static_cast<std::size_t>(Length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, AText.c_str(), static_cast<int>(AText.size()), Narrow.data(), Length, nullptr, nullptr);
-  return Narrow;
-}
-
 std::optional<std::wstring> ClipboardText() {
   if (!OpenClipboard(nullptr)) return std::nullopt;
   std::optional<std::wstring> Text;

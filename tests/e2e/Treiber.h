@@ -133,7 +133,7 @@ bool SaveWindowPicture(HWND AWindow, const std::wstring& APath);
 bool SetDpiForNewStarts(DWORD ADpi);
 
 // UTF-8 for test messages.
-std::string Utf8(const std::wstring& AText);
+inline std::string Utf8(const std::wstring& AText) { return testhilfen::Narrow(AText); }
 
 // The clipboard's Unicode text, or nothing.
 std::optional<std::wstring> ClipboardText();
