@@ -47,7 +47,7 @@ endfunction()
 
 # The shipped i686 exe, started by the e2e executables above (which stay x86_64) through 32-bit
 # Wine under QEMU user emulation. The win32 preset builds it; scripts/test.sh runs these after the
-# rest, in a prefix with its 32-bit half (wine_env_i386 in scripts/wine-env.sh).
+# rest, in prefixes with their 32-bit half (wine_env_i386 in scripts/wine-env.sh).
 set(DADOMAT_SHIPPED_EXE "${CMAKE_SOURCE_DIR}/build/win32/program/Dadomat.exe" CACHE FILEPATH
     "The shipped i686 Dadomat.exe that the tests labelled e2e-i686 run")
 
@@ -63,7 +63,7 @@ function(dadomat_e2e_i686_test name filter)
   set(dir ${CMAKE_BINARY_DIR}/tests/i686)
   file(MAKE_DIRECTORY ${dir})
   add_test(NAME ${name}_i686 COMMAND ${name} --gtest_filter=${filter} WORKING_DIRECTORY ${dir})
-  set_tests_properties(${name}_i686 PROPERTIES LABELS e2e-i686 TIMEOUT 1200 RESOURCE_LOCK desktop
+  set_tests_properties(${name}_i686 PROPERTIES LABELS e2e-i686 TIMEOUT 1200 RESOURCE_GROUPS desktops:1
     ENVIRONMENT "DADOMAT_EXE=${DADOMAT_SHIPPED_EXE};DADOMAT_E2E_BOUNDS=4"
     SKIP_REGULAR_EXPRESSION "32-bit programs cannot run here")
 endfunction()

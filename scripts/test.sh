@@ -67,7 +67,9 @@ if check "x86_64 build" build win64; then
   count build/win64
   echo "== the shipped exe (i686) end to end, under 32-bit Wine (QEMU user emulation)"
   wine_env_i386
-  ctest --preset win64 -L e2e-i686 2>&1 | tee "$log"; count build/win64
+  ctest --preset win64 -L e2e-i686 -j "$DADOMAT_DESKTOPS" --resource-spec-file "$DADOMAT_DESKTOP_SPEC" 2>&1 |
+    tee "$log"
+  count build/win64
   wine_env_stop
 fi
 

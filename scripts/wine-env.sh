@@ -1,7 +1,8 @@
 # Sourced by the run and test scripts: a throwaway Wine prefix on a virtual display with a
 # PulseAudio null sink, so that nothing touches the user's own ~/.wine, display or sound.
 # After sourcing: WINEPREFIX, DISPLAY, PULSE_SERVER are exported; wine_env_stop cleans up.
-# The prefix is 64-bit only, made fast; wine_env_i386 switches to one that runs 32-bit programs.
+# The prefix is 64-bit only, made fast; wine_env_i386 gives each desktop one that runs 32-bit
+# programs instead.
 # With DADOMAT_DESKTOPS=N (default 1) there are N such desktops, each a display with a prefix of
 # its own, made at the same time; DADOMAT_DESKTOP_SPEC names CTest's resource file for them, so
 # that N test programs run at once, each alone on its desktop (tests/desktop.sh picks it).
@@ -109,19 +110,34 @@ wine_env_check_i386() {
   if [ -n "$why" ]; then export DADOMAT_I686_UNAVAILABLE=$why; else unset DADOMAT_I686_UNAVAILABLE; fi
 }
 
-# Leaves the 64-bit prefix for a new one with its 32-bit half (the ordinary wineboot, whose
-# 32-bit steps run under QEMU), on the same display and sound server.
+# Leaves the 64-bit prefixes for new ones with their 32-bit half (the ordinary wineboot, whose
+# 32-bit steps run under QEMU), one per desktop, on the same displays and sound server.
 wine_env_i386() {
   wine_env_check_i386
   case ${DADOMAT_I686_UNAVAILABLE:-} in
     "" | "this Wine prefix"*) ;;
     *) echo "wine-env: 32-bit programs cannot run here: $DADOMAT_I686_UNAVAILABLE"; return 0 ;;
   esac
-  wineserver -k 2>/dev/null || true
-  export WINEPREFIX=$wine_env_dir/prefix-i386
-  "$wine_env_scripts/wine64" wineboot -i >"$wine_env_dir/wineboot-i386.log" 2>&1 || true
-  wine_env_fonts
-  wineserver -p || true
+  local desktop n booting=()
+  for desktop in "$wine_env_dir"/desktop-*.env; do
+    n=${desktop##*/desktop-}
+    n=${n%.env}
+    (
+      . "$desktop"
+      wineserver -k 2>/dev/null || true
+      export WINEPREFIX=$wine_env_dir/prefix-i386-$n
+      "$wine_env_scripts/wine64" wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || true
+      wine_env_fonts
+      wineserver -p || true
+    ) &
+    booting+=($!)
+  done
+  wait "${booting[@]}"
+  for desktop in "$wine_env_dir"/desktop-*.env; do
+    n=${desktop##*/desktop-}
+    sed -i "s|WINEPREFIX=.*|WINEPREFIX=$wine_env_dir/prefix-i386-${n%.env}|" "$desktop"
+  done
+  . "$wine_env_dir/desktop-0.env"
   wine_env_check_i386
   if [ -n "${DADOMAT_I686_UNAVAILABLE:-}" ]; then
     echo "wine-env: 32-bit programs cannot run here: $DADOMAT_I686_UNAVAILABLE"
