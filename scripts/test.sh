@@ -54,16 +54,22 @@ if check "i686 build" build win32; then
   check "i686 imports" scripts/check-imports.sh build/win32/program/Dadomat.exe
   check "i686 size" scripts/check-size.sh build/win32/program/Dadomat.exe
 fi
-# Two more clean builds of the shipped exe in other folders (about two minutes on 2 cores).
+# One more clean build of the shipped exe in another folder, compared with build/win32.
 check "i686 reproducible" scripts/check-reproducible.sh
 
 echo "== test build (x86_64) under Wine"
 if check "x86_64 build" build win64; then
+  # Two desktops, so that two test programs run at once, each alone on its own.
+  export DADOMAT_DESKTOPS=${DADOMAT_DESKTOPS:-2}
   source scripts/wine-env.sh
-  ctest --preset win64 -LE e2e-i686 2>&1 | tee "$log"; count build/win64
+  ctest --preset win64 -LE e2e-i686 -j "$DADOMAT_DESKTOPS" --resource-spec-file "$DADOMAT_DESKTOP_SPEC" 2>&1 |
+    tee "$log"
+  count build/win64
   echo "== the shipped exe (i686) end to end, under 32-bit Wine (QEMU user emulation)"
   wine_env_i386
-  ctest --preset win64 -L e2e-i686 2>&1 | tee "$log"; count build/win64
+  ctest --preset win64 -L e2e-i686 -j "$DADOMAT_DESKTOPS" --resource-spec-file "$DADOMAT_DESKTOP_SPEC" 2>&1 |
+    tee "$log"
+  count build/win64
   wine_env_stop
 fi
 

@@ -1,7 +1,11 @@
 # Sourced by the run and test scripts: a throwaway Wine prefix on a virtual display with a
 # PulseAudio null sink, so that nothing touches the user's own ~/.wine, display or sound.
 # After sourcing: WINEPREFIX, DISPLAY, PULSE_SERVER are exported; wine_env_stop cleans up.
-# The prefix is 64-bit only, made fast; wine_env_i386 switches to one that runs 32-bit programs.
+# The prefix is 64-bit only, made fast; wine_env_i386 gives each desktop one that runs 32-bit
+# programs instead.
+# With DADOMAT_DESKTOPS=N (default 1) there are N such desktops, each a display with a prefix of
+# its own, made at the same time; DADOMAT_DESKTOP_SPEC names CTest's resource file for them, so
+# that N test programs run at once, each alone on its desktop (tests/desktop.sh picks it).
 
 wine_env_dir=$(mktemp -d /tmp/dadomat-wine.XXXXXX)
 export WINEPREFIX=$wine_env_dir/prefix
@@ -22,22 +26,31 @@ wine_env_stop() {
   for prefix in "$wine_env_dir"/prefix*; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
-  for pid in "${wine_env_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${wine_env_pids[@]}" $(cat "$wine_env_dir/xvfb.pids" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$wine_env_dir"
 }
 
-if [ -z "${DADOMAT_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+# Starts Xvfb on the first free display number and prints that number.
+wine_env_xvfb() {
+  local n
   for n in $(seq 90 140); do
     if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp >"$wine_env_dir/xvfb.log" 2>&1 &
-      wine_env_pids+=($!)
-      export DISPLAY=:$n
+      Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp >"$wine_env_dir/xvfb-$n.log" 2>&1 &
+      echo $! >>"$wine_env_dir/xvfb.pids"
       for _ in $(seq 1 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.05; done
-      echo "wine-env: virtual display $DISPLAY (Xvfb 1920x1080)"
-      break
+      echo "$n"
+      return 0
     fi
   done
+  return 1
+}
+
+if [ -z "${DADOMAT_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
+  if wine_env_display=$(wine_env_xvfb); then
+    export DISPLAY=:$wine_env_display
+    echo "wine-env: virtual display $DISPLAY (Xvfb 1920x1080)"
+  fi
 fi
 
 # A sound server whose only sink plays into nothing, in real time.
@@ -57,7 +70,7 @@ wine_env_fonts() {
   if [ -d /usr/share/wine/fonts ]; then
     ln -sf /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   fi
-  cat >"$wine_env_dir/fonts.reg" <<'REG'
+  cat >"$WINEPREFIX.fonts.reg" <<'REG'
 REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
@@ -65,7 +78,7 @@ REGEDIT4
 "Courier New"="Liberation Mono"
 "Times New Roman"="Liberation Serif"
 REG
-  "$wine_env_scripts/wine64" regedit /S "$wine_env_dir/fonts.reg" >/dev/null 2>&1 || true
+  "$wine_env_scripts/wine64" regedit /S "$WINEPREFIX.fonts.reg" >/dev/null 2>&1 || true
 }
 
 # With wine32 installed, a fresh 64-bit prefix also gets its 32-bit half set up by 32-bit
@@ -97,26 +110,71 @@ wine_env_check_i386() {
   if [ -n "$why" ]; then export DADOMAT_I686_UNAVAILABLE=$why; else unset DADOMAT_I686_UNAVAILABLE; fi
 }
 
-# Leaves the 64-bit prefix for a new one with its 32-bit half (the ordinary wineboot, whose
-# 32-bit steps run under QEMU), on the same display and sound server.
+# Leaves the 64-bit prefixes for new ones with their 32-bit half (the ordinary wineboot, whose
+# 32-bit steps run under QEMU), one per desktop, on the same displays and sound server.
 wine_env_i386() {
   wine_env_check_i386
   case ${DADOMAT_I686_UNAVAILABLE:-} in
     "" | "this Wine prefix"*) ;;
     *) echo "wine-env: 32-bit programs cannot run here: $DADOMAT_I686_UNAVAILABLE"; return 0 ;;
   esac
-  wineserver -k 2>/dev/null || true
-  export WINEPREFIX=$wine_env_dir/prefix-i386
-  "$wine_env_scripts/wine64" wineboot -i >"$wine_env_dir/wineboot-i386.log" 2>&1 || true
-  wine_env_fonts
-  wineserver -p || true
+  local desktop n booting=()
+  for desktop in "$wine_env_dir"/desktop-*.env; do
+    n=${desktop##*/desktop-}
+    n=${n%.env}
+    (
+      . "$desktop"
+      wineserver -k 2>/dev/null || true
+      export WINEPREFIX=$wine_env_dir/prefix-i386-$n
+      "$wine_env_scripts/wine64" wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || true
+      wine_env_fonts
+      wineserver -p || true
+    ) &
+    booting+=($!)
+  done
+  wait "${booting[@]}"
+  for desktop in "$wine_env_dir"/desktop-*.env; do
+    n=${desktop##*/desktop-}
+    sed -i "s|WINEPREFIX=.*|WINEPREFIX=$wine_env_dir/prefix-i386-${n%.env}|" "$desktop"
+  done
+  . "$wine_env_dir/desktop-0.env"
   wine_env_check_i386
   if [ -n "${DADOMAT_I686_UNAVAILABLE:-}" ]; then
     echo "wine-env: 32-bit programs cannot run here: $DADOMAT_I686_UNAVAILABLE"
   fi
 }
 
-wine_env_boot64 >"$wine_env_dir/wineboot.log" 2>&1 || true
-wine_env_fonts
-wineserver -p || true
+# Makes a 64-bit prefix as WINEPREFIX names it, ready for programs, with its wineserver kept.
+wine_env_prefix64() {
+  wine_env_boot64 >"$WINEPREFIX.wineboot.log" 2>&1 || true
+  wine_env_fonts
+  wineserver -p || true
+}
+
+# Desktop 0 is the display and prefix above; the others get their own, made alongside it. Each
+# is described by a file that tests/desktop.sh reads, and CTest learns of them from the spec.
+wine_env_desktops() {
+  local count=${DADOMAT_DESKTOPS:-1} i spec booting=()
+  export DADOMAT_DESKTOP_DIR=$wine_env_dir
+  printf 'export DISPLAY=%s WINEPREFIX=%s\n' "$DISPLAY" "$WINEPREFIX" >"$wine_env_dir/desktop-0.env"
+  spec='{"id": "0", "slots": 1}'
+  for ((i = 1; i < count; i++)); do
+    local number
+    number=$(wine_env_xvfb) || break
+    (
+      export DISPLAY=:$number WINEPREFIX=$wine_env_dir/prefix-desktop$i
+      wine_env_prefix64
+    ) &
+    booting+=($!)
+    printf 'export DISPLAY=:%s WINEPREFIX=%s\n' "$number" "$wine_env_dir/prefix-desktop$i" >"$wine_env_dir/desktop-$i.env"
+    spec+=", {\"id\": \"$i\", \"slots\": 1}"
+  done
+  wine_env_prefix64
+  if [ "${#booting[@]}" -gt 0 ]; then wait "${booting[@]}"; fi
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": [%s]}]}\n' "$spec" >"$wine_env_dir/desktops.json"
+  export DADOMAT_DESKTOP_SPEC=$wine_env_dir/desktops.json
+  if [ "$i" -gt 1 ]; then echo "wine-env: $i desktops, each a display with a prefix of its own"; fi
+}
+
+wine_env_desktops
 wine_env_check_i386

@@ -3,7 +3,7 @@
 // The program runs as a copy in a scratch directory, so the files beside it are the test's.
 #include "e2e/Treiber.h"
 #include "komponenten/Handles.h"
-#include "utils/Win32Hilfen.h"
+#include "testhilfen/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
 #include <shellapi.h>
@@ -30,8 +30,7 @@ struct Zeile {
   bool Greyed() const { return !Hervorgehoben && Text == 0 && Grau > 0; }
 };
 
-std::wstring FakeViewer() { return WindowsPath(DADOMAT_FAKE_VIEWER); }
-
+using testhilfen::FakeViewer;
 using testhilfen::ReadBytes;
 
 std::wstring FromUtf8(const std::string& ABytes) {
@@ -161,7 +160,7 @@ protected:
       ASSERT_TRUE(CopyFileW(FakeViewer().c_str(), Dir.File(AName).c_str(), FALSE));
     } else {
       const char Text[] = "Version 1.00\r\n";
-      ASSERT_TRUE(WriteFileBytes(Dir.File(AName), Text, sizeof Text - 1));
+      ASSERT_TRUE(WriteBytes(Dir.File(AName), Text, sizeof Text - 1));
     }
   }
 
@@ -332,7 +331,7 @@ TEST_F(Hilfe, UpdateHandsTheFileToTheUpdater) {
   ASSERT_TRUE(CreateDirectoryW(Temp.c_str(), nullptr));
   // A read-only leftover of an earlier run is replaced.
   const std::wstring Cfg = Temp + L"\\Dadomat.cfg";
-  ASSERT_TRUE(WriteFileBytes(Cfg, "alt", 3));
+  ASSERT_TRUE(WriteBytes(Cfg, "alt", 3));
   ASSERT_TRUE(SetFileAttributesW(Cfg.c_str(), FILE_ATTRIBUTE_READONLY));
   const std::wstring Copy = Dir.File(L"gelesen.cfg");
   Start({{L"TMP", Temp}, {L"TEMP", Temp}, {L"DADOMAT_FAKE_COPY", Copy}});

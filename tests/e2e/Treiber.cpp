@@ -53,23 +53,6 @@ std::vector<HWND> AllChildren(HWND AParent) {
   return Children;
 }
 
-std::wstring Widen(const std::string& AText) {
-  const int Length = MultiByteToWideChar(CP_UTF8, 0, AText.c_str(), -1, nullptr, 0);
-  std::wstring Wide(static_cast<std::size_t>(Length > 0 ? Length - 1 : 0), L'\0');
-  if (Length > 1) MultiByteToWideChar(CP_UTF8, 0, AText.c_str(), -1, Wide.data(), Length);
-  return Wide;
-}
-
-void RemoveTree(const std::wstring& APath) {
-  // SHFileOperation wants a list ended by two zeros.
-  std::wstring From = APath + L'\0';
-  SHFILEOPSTRUCTW Operation{};
-  Operation.wFunc = FO_DELETE;
-  Operation.pFrom = From.c_str();
-  Operation.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
-  SHFileOperationW(&Operation);
-}
-
 INPUT KeyInput(WORD AKey, bool AUp) {
   INPUT Input{};
   Input.type = INPUT_KEYBOARD;
@@ -79,26 +62,7 @@ INPUT KeyInput(WORD AKey, bool AUp) {
   return Input;
 }
 
-Millis Stretched(Millis ABound) {
-  static const long Factor = [] {
-    const char* Text = std::getenv("DADOMAT_E2E_BOUNDS");
-    const long Value = Text ? std::strtol(Text, nullptr, 10) : 1;
-    return Value > 1 ? Value : 1L;
-  }();
-  return ABound * Factor;
-}
-
 }  // namespace
-
-bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout) {
-  const auto End = std::chrono::steady_clock::now() + Stretched(ATimeout);
-  for (;;) {
-    if (ACondition()) return true;
-    if (std::chrono::steady_clock::now() >= End) return ACondition();
-    PumpSentMessages();
-    std::this_thread::sleep_for(10ms);
-  }
-}
 
 bool HoldsFor(const std::function<bool()>& ACondition, Millis ASpan) {
   const auto End = std::chrono::steady_clock::now() + ASpan;
@@ -110,51 +74,9 @@ bool HoldsFor(const std::function<bool()>& ACondition, Millis ASpan) {
   }
 }
 
-std::wstring WindowsPath(const std::string& APath) {
-  if (APath.empty() || APath[0] != '/') return Widen(APath);
-  // Wine offers the exact mapping; drive Z: is its default for the Unix root.
-  using DosNameFn = wchar_t*(CDECL*)(const char*);
-  auto Entry = reinterpret_cast<DosNameFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
-  if (Entry) {
-    if (wchar_t* Dos = Entry(APath.c_str())) {
-      std::wstring Result(Dos);
-      HeapFree(GetProcessHeap(), 0, Dos);
-      return Result;
-    }
-  }
-  std::wstring Result = L"Z:" + Widen(APath);
-  for (wchar_t& c : Result) {
-    if (c == L'/') c = L'\\';
-  }
-  return Result;
-}
-
 std::wstring ProgramPath() {
   const char* Path = std::getenv("DADOMAT_EXE");
   return Path ? WindowsPath(Path) : std::wstring();
-}
-
-ScratchDir::ScratchDir() {
-  wchar_t Temp[MAX_PATH]{};
-  GetTempPathW(MAX_PATH, Temp);
-  static int Counter = 0;
-  for (;;) {
-    FPath = std::wstring(Temp) + L"dadomat-e2e-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-            std::to_wstring(++Counter);
-    if (CreateDirectoryW(FPath.c_str(), nullptr)) break;
-    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
-  }
-}
-
-ScratchDir::~ScratchDir() { RemoveTree(FPath); }
-
-bool WriteFileBytes(const std::wstring& APath, const void* AData, std::size_t ASize) {
-  const UniqueFileHandle File(
-      CreateFileW(APath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!File) return false;
-  DWORD Written = 0;
-  return WriteFile(File.get(), AData, static_cast<DWORD>(ASize), &Written, nullptr) && Written == ASize;
 }
 
 Process::~Process() { Kill(); }
@@ -270,19 +192,21 @@ bool PressKey(WORD AKey, unsigned AModifiers) {
   return Sent == Inputs.size();
 }
 
-bool SetNumLock(HWND AWindow, bool AOn, Millis ATimeout) {
-  // Attached to the window's thread, this thread reads the key state that thread translates
-  // keys with. A newly started thread need not share the toggle state the system holds, so one
-  // press may toggle the system's state only: a second press is then needed.
+bool SetNumLock(HWND AWindow, bool AOn) {
+  // Attached to the window's thread, this thread shares the key state that thread translates
+  // keys with, and sets the toggle there directly. A press of the key would toggle it only once
+  // the program has taken the press from its queue, and a press still queued when a bound runs
+  // out would toggle it back later; a program that runs emulated in a new prefix can be busy
+  // for many seconds.
   const DWORD Target = GetWindowThreadProcessId(AWindow, nullptr);
   const DWORD Own = GetCurrentThreadId();
   if (!AttachThreadInput(Own, Target, TRUE)) return false;
-  const auto IsOn = [] { return (GetKeyState(VK_NUMLOCK) & 1) != 0; };
-  for (int Press = 0; Press < 3 && IsOn() != AOn; ++Press) {
-    PressKey(VK_NUMLOCK);
-    WaitUntil([&] { return IsOn() == AOn; }, ATimeout / 3);
+  BYTE Keys[256]{};
+  bool Done = GetKeyboardState(Keys) != FALSE;
+  if (Done) {
+    Keys[VK_NUMLOCK] = static_cast<BYTE>(AOn ? Keys[VK_NUMLOCK] | 1 : Keys[VK_NUMLOCK] & ~1);
+    Done = SetKeyboardState(Keys) && ((GetKeyState(VK_NUMLOCK) & 1) != 0) == AOn;
   }
-  const bool Done = IsOn() == AOn;
   AttachThreadInput(Own, Target, FALSE);
   return Done;
 }
@@ -421,7 +345,7 @@ bool SaveWindowPicture(HWND AWindow, const std::wstring& APath) {
   std::string Bytes(reinterpret_cast<const char*>(&File), sizeof File);
   Bytes.append(reinterpret_cast<const char*>(&Info.bmiHeader), sizeof Info.bmiHeader);
   Bytes.append(static_cast<const char*>(Bits), Row * static_cast<std::size_t>(H));
-  return WriteFileBytes(APath, Bytes.data(), Bytes.size());
+  return WriteBytes(APath, Bytes.data(), Bytes.size());
 }
 
 bool SetDpiForNewStarts(DWORD ADpi) {
@@ -460,16 +384,9 @@ bool SaveScreenshot(const std::wstring& APath) {
     std::string Bytes(reinterpret_cast<const char*>(&File), sizeof File);
     Bytes.append(reinterpret_cast<const char*>(&Info.bmiHeader), sizeof Info.bmiHeader);
     Bytes.append(static_cast<const char*>(Bits), Size);
-    Ok = WriteFileBytes(APath, Bytes.data(), Bytes.size());
+    Ok = WriteBytes(APath, Bytes.data(), Bytes.size());
   }
   return Ok;
-}
-
-std::string Utf8(const std::wstring& AText) {
-  const int Length = WideCharToMultiByte(CP_UTF8, 0, AText.c_str(), static_cast<int>(AText.size()), nullptr, 0, nullptr, nullptr);
-  std::string Narrow(static_cast<std::size_t>(Length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, AText.c_str(), static_cast<int>(AText.size()), Narrow.data(), Length, nullptr, nullptr);
-  return Narrow;
 }
 
 std::optional<std::wstring> ClipboardText() {

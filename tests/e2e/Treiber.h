@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "komponenten/Handles.h"
+#include "testhilfen/Win32Hilfen.h"
 #include "utils/Identitaet.h"
 
 #include <chrono>
@@ -21,10 +22,12 @@ using Millis = std::chrono::milliseconds;
 
 inline constexpr const wchar_t* Titel = kProgrammTitel;
 
-// Polls ACondition every few milliseconds until it holds or ATimeout has passed; the result is
-// the condition's last value. Sent messages are handled meanwhile. Every bound is stretched by
-// the whole factor in DADOMAT_E2E_BOUNDS (default 1), for a program that runs emulated.
-bool WaitUntil(const std::function<bool()>& ACondition, Millis ATimeout = 10s);
+// The shared support, under the names the tests use.
+using testhilfen::ScratchDir;
+using testhilfen::WaitUntil;
+using testhilfen::WindowsPath;
+using testhilfen::WriteBytes;
+
 // For a state that must last: polls ACondition every few milliseconds over ASpan and is true
 // only when it held at every look, the first and the last included.
 bool HoldsFor(const std::function<bool()>& ACondition, Millis ASpan = 500ms);
@@ -32,25 +35,6 @@ bool HoldsFor(const std::function<bool()>& ACondition, Millis ASpan = 500ms);
 // The Windows path of the program under test, from the environment variable DADOMAT_EXE (a Unix
 // path when the tests run under Wine).
 std::wstring ProgramPath();
-// A Windows path for a Unix one (Wine maps / to drive Z:); a Windows path is returned unchanged.
-std::wstring WindowsPath(const std::string& APath);
-
-// A fresh, empty directory under the temporary directory, removed with everything in it when
-// the object dies.
-class ScratchDir {
-public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::wstring& Path() const { return FPath; }
-  std::wstring File(const std::wstring& AName) const { return FPath + L"\\" + AName; }
-
-private:
-  std::wstring FPath;
-};
-
-bool WriteFileBytes(const std::wstring& APath, const void* AData, std::size_t ASize);
 
 struct StartOptions {
   std::wstring WorkDir;  // the process's current directory; empty: the test's own
@@ -98,9 +82,9 @@ enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
 // the foreground window as a typed key does.
 bool PressKey(WORD AKey, unsigned AModifiers = None);
 
-// Sets Num Lock as the window's thread sees it (keypad keys type digits only with it on), and
-// waits until the thread has taken the change.
-bool SetNumLock(HWND AWindow, bool AOn, Millis ATimeout = 5s);
+// Sets Num Lock as the window's thread sees it (keypad keys type digits only with it on), at
+// once, whether or not the thread is handling its messages.
+bool SetNumLock(HWND AWindow, bool AOn);
 
 // The text of a window, read with WM_GETTEXT (which the system copies across processes).
 std::wstring WindowText(HWND AWindow);
@@ -150,7 +134,7 @@ bool SaveWindowPicture(HWND AWindow, const std::wstring& APath);
 bool SetDpiForNewStarts(DWORD ADpi);
 
 // UTF-8 for test messages.
-std::string Utf8(const std::wstring& AText);
+inline std::string Utf8(const std::wstring& AText) { return testhilfen::Narrow(AText); }
 
 // The clipboard's Unicode text, or nothing.
 std::optional<std::wstring> ClipboardText();

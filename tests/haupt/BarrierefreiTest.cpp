@@ -7,7 +7,7 @@
 #include "hintergrund/Farbtabelle.h"
 #include "komponenten/Application.h"
 #include "haupt/AnsageErwartet.h"
-#include "utils/Anwendung.h"
+#include "testhilfen/Anwendung.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "haupt/Haupt.h"
 #include "hintergrund/Farbtabelle.h"
 #include "komponenten/Application.h"
-#include "utils/Anwendung.h"
-#include "utils/Rechteck.h"
+#include "testhilfen/Anwendung.h"
+#include "testhilfen/Rechteck.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "utils/GeometrieDruck.h"
+#include "testhilfen/GeometrieDruck.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "utils/GeometrieDruck.h"
+#include "testhilfen/GeometrieDruck.h"
 
 namespace {
 

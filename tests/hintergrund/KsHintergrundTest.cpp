@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "komponenten/Application.h"
-#include "utils/Anwendung.h"
+#include "testhilfen/Anwendung.h"
 #include "utils/KsMessen.h"
 
 namespace {

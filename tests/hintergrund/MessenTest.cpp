@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "komponenten/Application.h"
-#include "utils/Anwendung.h"
+#include "testhilfen/Anwendung.h"
 #include "komponenten/Button.h"
 #include "komponenten/Edit.h"
 #include "komponenten/Form.h"

@@ -3,7 +3,7 @@
 // disabled item's key is used up too), radio groups, modal forms, the result area's capacity
 // and when a font tells its control to make it again.
 #include "komponenten/Application.h"
-#include "utils/Anwendung.h"
+#include "testhilfen/Anwendung.h"
 #include "komponenten/Button.h"
 #include "komponenten/Font.h"
 #include "komponenten/Form.h"

@@ -2,16 +2,16 @@
 
 #include "registry/Anfragen.h"
 #include "registry/KsRegistryWatcher.h"
-#include "utils/PostfachHilfen.h"
+#include "testhilfen/PostfachHilfen.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -171,28 +171,6 @@ TEST(RegistrySettings, Builders) {
   EXPECT_EQ(Copy.Parameters + Copy.SetFocus + Copy.Close, L"13");
 }
 
-// Runs AWork on a thread of its own for the life of the object.
-class Helper {
-public:
-  template <class F>
-  explicit Helper(F AWork) : FWork(AWork) {
-    FThread.reset(CreateThread(nullptr, 0, &Helper::Run, this, 0, nullptr));
-  }
-  ~Helper() {
-    Stop = true;
-    WaitForSingleObject(FThread.get(), INFINITE);
-  }
-  std::atomic<bool> Stop{false};
-
-private:
-  static DWORD WINAPI Run(void* AThis) noexcept {
-    static_cast<Helper*>(AThis)->FWork();
-    return 0;
-  }
-  std::function<void()> FWork;
-  UniqueKernelHandle FThread;
-};
-
 // A writer that writes its next request as soon as the last one is gone from the key lands
 // right between a take's look for remaining values and its deletion of the key, unless the two
 // hold the mailbox's lock. Every request must be taken once, in order.
@@ -202,9 +180,9 @@ TEST_F(Mailbox, NoWriteIsLostBetweenATakesLastLookAndItsDeletionOfTheKey) {
   std::atomic<bool> WriterDone{false};
   int Failed = 0;
   {
-    Helper Taker([&] {
+    std::jthread Taker([&](std::stop_token AStop) {
       TRegistrySettings R;
-      while (!Taker.Stop) {
+      while (!AStop.stop_requested()) {
         if (TakeRegistrySettings(Name, R) && !R.Parameters.empty()) Taken.push_back(R.Parameters);
         if (WriterDone && !KeyExists()) break;
       }
@@ -248,7 +226,7 @@ TEST_F(Mailbox, AWriteOrTakeWaitsForTheLockAndGivesUpAfterSeconds) {
     std::atomic<bool> Holding{false};
     bool Result = !C.Result;
     {
-      Helper Holder([&] {
+      std::jthread Holder([&] {
         const TLock Lock(Name);
         Holding = true;
         Sleep(C.HoldMs);
@@ -457,7 +435,7 @@ TEST_F(Receiver, AWrittenRequestArrivesOnce) {
   StartWatcherPastItsFirstTake();
   bool Written = false;
   {
-    Helper Writer([&] { Written = WriteRegistrySettings(Name, TRegistrySettings::rsSetFocus(L"")); });
+    std::jthread Writer([&] { Written = WriteRegistrySettings(Name, TRegistrySettings::rsSetFocus(L"")); });
     ASSERT_TRUE(PumpUntil([&] { return gReceived.size() >= 1; }));
   }
   EXPECT_TRUE(Written);

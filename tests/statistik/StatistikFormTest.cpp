@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "komponenten/Application.h"
-#include "utils/Anwendung.h"
-#include "utils/Rechteck.h"
+#include "testhilfen/Anwendung.h"
+#include "testhilfen/Rechteck.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "utils/KsDateien.h"
-#include "utils/Win32Hilfen.h"
+#include "testhilfen/Win32Hilfen.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 
 #include <thread>
 
-#include "utils/Win32Hilfen.h"
+#include "testhilfen/Win32Hilfen.h"
 #include "komponenten/Handles.h"
 
 namespace {
 
+using testhilfen::FakeViewer;
 using testhilfen::Narrow;
 using testhilfen::ReadBytes;
 using testhilfen::ReadUtf8;
@@ -26,8 +27,6 @@ using testhilfen::WaitUntil;
 constexpr DWORD NoTimeOut = 0xFFFFFFFF;
 constexpr wchar_t ShellExtension[] = L".dadomattest";
 constexpr wchar_t ShellClass[] = L"DadomatTest.Datei";
-
-std::wstring FakeViewer() { return testhilfen::ExeDir() + L"fake_viewer.exe"; }
 
 // Every test gets its own scratch directory and log, and no fake behaviour left from another.
 class Dateien : public ::testing::Test {

@@ -5,7 +5,7 @@
 
 #include "komponenten/Handles.h"
 #include "komponenten/SystemError.h"
-#include "utils/Win32Hilfen.h"
+#include "testhilfen/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +123,7 @@ TEST(SicherSpeichern, LoneSurrogatesBecomeReplacementCharacters) {
   EXPECT_EQ(ReadBytes(Ziel), "\xEF\xBB\xBF\xEF\xBF\xBD" "a\xEF\xBF\xBD\xF0\x9F\x8E\xB2\r\n");
 }
 
-bool UnterWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+using testhilfen::UnterWine;
 
 // One thing a user may have set on the target: how it is set, and how it reads.
 struct Eigenschaft {

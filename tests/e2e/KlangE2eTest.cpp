@@ -65,7 +65,7 @@ protected:
 TEST_F(Klang, TheLineAppearsOnlyAfterTheSoundHasPlayed) {
   constexpr int Length = 600;
   const auto Wave = ToneWave(Length);
-  ASSERT_TRUE(WriteFileBytes(Dir.File(L"Dadomat.wav"), Wave.data(), Wave.size()));
+  ASSERT_TRUE(WriteBytes(Dir.File(L"Dadomat.wav"), Wave.data(), Wave.size()));
   Start();
   for (int Roll = 1; Roll <= 2; ++Roll) {
     const auto Pressed = std::chrono::steady_clock::now();
@@ -79,7 +79,7 @@ TEST_F(Klang, TheLineAppearsOnlyAfterTheSoundHasPlayed) {
 
 TEST_F(Klang, AFileThatIsNoSoundGivesTheErrorBoxAndNoLine) {
   const std::string Broken = "RIFF\x10\x00\x00\x00WAVEjunkjunkjunk";
-  ASSERT_TRUE(WriteFileBytes(Dir.File(L"Dadomat.wav"), Broken.data(), Broken.size()));
+  ASSERT_TRUE(WriteBytes(Dir.File(L"Dadomat.wav"), Broken.data(), Broken.size()));
   Start();
   for (int Attempt = 1; Attempt <= 2; ++Attempt) {
     SCOPED_TRACE("attempt " + std::to_string(Attempt));
@@ -106,7 +106,7 @@ TEST_F(Klang, AFileThatIsNoSoundGivesTheErrorBoxAndNoLine) {
 // playing), so the play is what fails: silently, and the roll goes on with its line.
 TEST_F(Klang, WithoutASoundDeviceTheRollGoesOnSilently) {
   const auto Wave = ToneWave(300);
-  ASSERT_TRUE(WriteFileBytes(Dir.File(L"Dadomat.wav"), Wave.data(), Wave.size()));
+  ASSERT_TRUE(WriteBytes(Dir.File(L"Dadomat.wav"), Wave.data(), Wave.size()));
   StartOptions Options;
   Options.WorkDir = Dir.Path();
   Options.Env = {{L"PULSE_SERVER", L"unix:/nonexistent/pulse-native"}};

@@ -1,6 +1,8 @@
-#include "utils/Win32Hilfen.h"
+#include "testhilfen/Win32Hilfen.h"
 
 #include <shellapi.h>
+
+#include <cstdlib>
 
 #include "komponenten/Handles.h"
 
@@ -38,7 +40,7 @@ ScratchDir::ScratchDir(const std::wstring& Prefix) {
   GetTempPathW(MAX_PATH + 1, Temp);
   for (unsigned N = GetTickCount() ^ GetCurrentProcessId();; ++N) {
     FPath = std::wstring(Temp) + Prefix + std::to_wstring(N) + L"\\";
-    if (CreateDirectoryW(FPath.c_str(), nullptr)) break;
+    if (CreateDirectoryW(FPath.c_str(), nullptr) || GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
 }
 
@@ -69,12 +71,21 @@ ScopedEnv::ScopedEnv(const wchar_t* Name, const wchar_t* Value) : FName(Name) {
 
 ScopedEnv::~ScopedEnv() { SetEnvironmentVariableW(FName.c_str(), FHadOld ? FOld.c_str() : nullptr); }
 
-bool WaitUntil(const std::function<bool()>& Condition, DWORD BoundMs) {
-  const DWORD Start = GetTickCount();
+std::chrono::milliseconds Stretched(std::chrono::milliseconds Bound) {
+  static const long Factor = [] {
+    const char* Text = std::getenv("DADOMAT_E2E_BOUNDS");
+    const long Value = Text ? std::strtol(Text, nullptr, 10) : 1;
+    return Value > 1 ? Value : 1L;
+  }();
+  return Bound * Factor;
+}
+
+bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Bound) {
+  const auto End = std::chrono::steady_clock::now() + Stretched(Bound);
   for (;;) {
     if (Condition()) return true;
-    if (GetTickCount() - Start > BoundMs) return Condition();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    if (std::chrono::steady_clock::now() >= End) return Condition();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     MSG Msg;
     while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&Msg);
@@ -82,6 +93,36 @@ bool WaitUntil(const std::function<bool()>& Condition, DWORD BoundMs) {
     }
   }
 }
+
+bool UnterWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+
+std::wstring WindowsPath(const std::string& Path) {
+  const auto Widen = [](const std::string& Text) {
+    const int Length = MultiByteToWideChar(CP_UTF8, 0, Text.c_str(), -1, nullptr, 0);
+    std::wstring Wide(static_cast<std::size_t>(Length > 0 ? Length - 1 : 0), L'\0');
+    if (Length > 1) MultiByteToWideChar(CP_UTF8, 0, Text.c_str(), -1, Wide.data(), Length);
+    return Wide;
+  };
+  if (Path.empty() || Path[0] != '/') return Widen(Path);
+  // Wine offers the exact mapping; drive Z: is its default for the Unix root.
+  using DosNameFn = wchar_t*(CDECL*)(const char*);
+  auto Entry = reinterpret_cast<DosNameFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name")));
+  if (Entry) {
+    if (wchar_t* Dos = Entry(Path.c_str())) {
+      std::wstring Result(Dos);
+      HeapFree(GetProcessHeap(), 0, Dos);
+      return Result;
+    }
+  }
+  std::wstring Result = L"Z:" + Widen(Path);
+  for (wchar_t& C : Result) {
+    if (C == L'/') C = L'\\';
+  }
+  return Result;
+}
+
+std::wstring FakeViewer() { return WindowsPath(DADOMAT_FAKE_VIEWER); }
 
 std::vector<std::wstring> FileNames(const std::wstring& Dir) {
   std::vector<std::wstring> Names;
@@ -118,20 +159,12 @@ std::wstring ReadUtf8(const std::wstring& Path) {
   return Text;
 }
 
-bool WriteBytes(const std::wstring& Path, const std::string& Bytes) {
+bool WriteBytes(const std::wstring& Path, const void* Data, std::size_t Size) {
   const UniqueFileHandle File(
       CreateFileW(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!File) return false;
   DWORD Written = 0;
-  return WriteFile(File.get(), Bytes.data(), static_cast<DWORD>(Bytes.size()), &Written, nullptr) &&
-         Written == Bytes.size();
-}
-
-std::wstring ExeDir() {
-  wchar_t Path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, Path, MAX_PATH);
-  std::wstring Dir = Path;
-  return Dir.substr(0, Dir.find_last_of(L'\\') + 1);
+  return WriteFile(File.get(), Data, static_cast<DWORD>(Size), &Written, nullptr) && Written == Size;
 }
 
 std::vector<std::wstring> SplitCommandLine(const std::wstring& CommandLine) {

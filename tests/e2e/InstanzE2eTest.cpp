@@ -5,8 +5,8 @@
 #include "e2e/Treiber.h"
 #include "komponenten/Handles.h"
 #include "registry/KsRegistry.h"
+#include "testhilfen/PostfachHilfen.h"
 #include "utils/Identitaet.h"
-#include "utils/PostfachHilfen.h"
 
 #include <atomic>
 #include <thread>

@@ -33,7 +33,8 @@ private:
 };
 
 // The lock of mailbox AMailbox, named by the program's rule, which every writer and the
-// watcher's take hold for their few registry calls. Holding it holds them back (for at most the two seconds they wait before they give up). Released at the end if held.
+// watcher's take hold for their few registry calls. Holding it holds them back (for at most the
+// two seconds they wait before they give up). Released at the end if held.
 class TPostfachSperre {
 public:
   explicit TPostfachSperre(const std::wstring& AMailbox)

@@ -3,7 +3,7 @@
 // are compared with the result area as the test reads it.
 #include "e2e/Treiber.h"
 #include "komponenten/Handles.h"
-#include "utils/Win32Hilfen.h"
+#include "testhilfen/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
 #include <shlobj.h>
@@ -253,7 +253,7 @@ TEST_F(Zusaetze, WithTheFocusOnAButtonCtrlSAndCtrlTWorkAndCancelDoesNothing) {
 TEST_F(Zusaetze, OverwriteOnlyAfterTheQuestionIsAnsweredYes) {
   Wuerfeln({'4'});
   const std::wstring Ziel = Dir.File(L"alt.txt");
-  ASSERT_TRUE(WriteFileBytes(Ziel, "alt", 3));
+  ASSERT_TRUE(WriteBytes(Ziel, "alt", 3));
   const HWND Dialog = SpeichernOeffnen();
   ASSERT_TRUE(Dialog);
   Bestaetigen(Dialog, Ziel);
@@ -277,7 +277,7 @@ TEST_F(Zusaetze, OverwriteOnlyAfterTheQuestionIsAnsweredYes) {
 TEST_F(Zusaetze, AHeldTargetGivesTheErrorBoxAndStaysAsItWas) {
   Wuerfeln({'3'});
   const std::wstring Ziel = Dir.File(L"offen.txt");
-  ASSERT_TRUE(WriteFileBytes(Ziel, "alt", 3));
+  ASSERT_TRUE(WriteBytes(Ziel, "alt", 3));
   const UniqueFileHandle Gehalten(CreateFileW(Ziel.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(Gehalten);
@@ -298,7 +298,7 @@ TEST_F(Zusaetze, AHeldTargetGivesTheErrorBoxAndStaysAsItWas) {
 TEST_F(Zusaetze, AReadOnlyTargetGivesTheErrorBoxAndStaysAsItWas) {
   Wuerfeln({'5'});
   const std::wstring Ziel = Dir.File(L"gesperrt.txt");
-  ASSERT_TRUE(WriteFileBytes(Ziel, "alt", 3));
+  ASSERT_TRUE(WriteBytes(Ziel, "alt", 3));
   ASSERT_TRUE(SetFileAttributesW(Ziel.c_str(), FILE_ATTRIBUTE_READONLY));
   const auto Box = UeberschreibenUndMeldung(Ziel);
   ASSERT_TRUE(Box);
@@ -335,7 +335,8 @@ TEST_F(Zusaetze, TheFirstSaveProposesTheDocumentsFolder) {
       else RegDeleteValueW(Key, L"Personal");
     }
   } Wiederherstellen{Schluessel.get(), HatteAlt, Typ, Alt, AltBytes};
-  const std::wstring& Pfad = Dokumente.Path();
+  // As the system keeps it: the folder without a closing backslash.
+  const std::wstring Pfad = Dokumente.Path().substr(0, Dokumente.Path().size() - 1);
   ASSERT_EQ(RegSetValueExW(Schluessel.get(), L"Personal", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(Pfad.c_str()),
                            static_cast<DWORD>((Pfad.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);

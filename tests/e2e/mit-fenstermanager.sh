@@ -2,6 +2,7 @@
 # Runs a command with a window manager (openbox) on the test display and stops it afterwards.
 # Under X, Wine leaves states such as "maximised" to the window manager when there is one, so
 # the geometry tests run once without and once with it.
+. "$(dirname "$0")/../desktop.sh"
 : "${DISPLAY:?no display: start the Windows tests through scripts/test.sh}"
 command -v openbox >/dev/null || { echo "openbox is missing: run scripts/setup.sh" >&2; exit 1; }
 

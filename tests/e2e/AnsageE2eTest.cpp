@@ -79,7 +79,7 @@ void CALLBACK Hoeren(HWINEVENTHOOK, DWORD AEreignis, HWND AFenster, LONG AObjekt
   }
 }
 
-bool UnterWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
+using testhilfen::UnterWine;
 
 class Ansage : public ::testing::Test {
 protected:
