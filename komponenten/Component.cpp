@@ -14,6 +14,19 @@ std::wstring ExceptionMessage(const std::exception& AError) {
   return Wide;
 }
 
+namespace {
+
+TErrorSink& ErrorSink() {
+  static TErrorSink Sink;
+  return Sink;
+}
+
+}  // namespace
+
+void SetErrorSink(TErrorSink ASink) { ErrorSink() = std::move(ASink); }
+
+void ReportError(const std::exception& AError) noexcept { ErrorSink()(AError); }
+
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
   if (FOwner) FOwner->FComponents.push_back(this);
 }
