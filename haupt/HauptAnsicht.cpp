@@ -8,7 +8,7 @@
 #include "komponenten/Edit.h"
 #include "komponenten/ListBox.h"
 #include "komponenten/Registry.h"
-#include "utils/KsMessen.h"
+#include "komponenten/Messen.h"
 
 #include <memory>
 
@@ -57,10 +57,10 @@ void WerteNach(const haupt::SchriftWerte& AWerte, TFont& AFont) {
 
 }  // namespace
 
-// The dialog's window and list are made when it is first opened: the first window needs only
-// its entry, and making them cost every start about 12 ms. Until then the entry is kept here;
-// afterwards here and in the dialog alike.
-void TForm1::HintergrunddialogErzeugen() {
+// The dialog's window and list are made when it is first opened, since a start needs only the
+// entry and most runs never open the dialog. Until then the entry is kept here; afterwards here
+// and in the dialog alike.
+void TForm1::HintergrundNrVorbelegen() {
   FHintergrundNr = hintergrund::HintergrundNrBegrenzt(haupt::StandardHintergrundNr);
 }
 
@@ -72,7 +72,7 @@ THintergrundForm& TForm1::HintergrunddialogBereit() {
   return *Hintergrunddialog;
 }
 
-void TForm1::AktuelleFarbeAusDialog() { AktuelleFarbe = hintergrund::HintergrundFarben[FHintergrundNr]; }
+void TForm1::AktuelleFarbeAusTabelle() { AktuelleFarbe = hintergrund::HintergrundFarben[FHintergrundNr]; }
 
 void TForm1::HintergrunddialogFreigeben() {
   delete Hintergrunddialog;
@@ -84,7 +84,7 @@ int TForm1::HintergrundNr() const { return FHintergrundNr; }
 void TForm1::SetHintergrundNr(int AValue) {
   FHintergrundNr = hintergrund::HintergrundNrBegrenzt(AValue);
   if (Hintergrunddialog) Hintergrunddialog->SetHintergrundNr(FHintergrundNr);
-  AktuelleFarbeAusDialog();
+  AktuelleFarbeAusTabelle();
   SchriftartZuweisen();
 }
 

@@ -2,7 +2,7 @@
 
 #include "hintergrund/HintergrundLayout.h"
 #include "komponenten/Edit.h"
-#include "utils/KsMessen.h"
+#include "komponenten/Messen.h"
 #include "utils/KsUtilsText.h"
 
 #include <vector>

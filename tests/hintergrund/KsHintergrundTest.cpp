@@ -11,7 +11,7 @@
 
 #include "komponenten/Application.h"
 #include "utils/Anwendung.h"
-#include "utils/KsMessen.h"
+#include "komponenten/Messen.h"
 
 namespace {
 
