@@ -6,9 +6,10 @@
 #include "hintergrund/KsHintergrund.h"
 #include "komponenten/Application.h"
 #include "komponenten/Edit.h"
+#include "komponenten/Label.h"
 #include "komponenten/ListBox.h"
-#include "komponenten/Registry.h"
 #include "komponenten/Messen.h"
+#include "komponenten/Registry.h"
 
 #include <memory>
 
@@ -99,8 +100,8 @@ void TForm1::SchriftartZuweisen() {
   if (Kontrast) Schrift.SetColor(clWindowText);
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* Component = Components(i);
-    if (IsA<TStatusBar>(Component) || IsA<TEdit>(Component) || IsA<TListBox>(Component) ||
-        IsA<TRichEdit>(Component)) {
+    if (IsA<TLabel>(Component) || IsA<TStatusBar>(Component) || IsA<TEdit>(Component) ||
+        IsA<TListBox>(Component) || IsA<TRichEdit>(Component)) {
       auto* Control = static_cast<TControl*>(Component);
       if (!Kontrast) {
         Control->SetColor(AktuelleFarbe);

@@ -257,6 +257,8 @@ TEST_F(HauptfensterIntern, TheBackgroundEntryIsKeptWithinTheTableAndTheControlsT
     EXPECT_EQ(AktuelleFarbe, hintergrund::HintergrundFarben[F.Erwartet]);
     EXPECT_EQ(Form1->Memo1.Color(), hintergrund::HintergrundFarben[F.Erwartet]);
     EXPECT_EQ(Form1->StatusBar1.Color(), hintergrund::HintergrundFarben[F.Erwartet]);
+    EXPECT_EQ(Form1->Memo1Beschriftung.Color(), hintergrund::HintergrundFarben[F.Erwartet]) << "a label takes it too";
+    EXPECT_EQ(Form1->Ansage1.Color(), clBtnFace) << "the live region paints as the window, whose colour stays";
   }
   EXPECT_EQ(Hintergrunddialog, nullptr) << "setting the entry must not make the dialog";
 }
