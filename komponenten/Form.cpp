@@ -193,9 +193,11 @@ TModalResult TForm::ShowModal() {
     }
     Result = ModalResult;
   }
-  // The owner is enabled again before the dialog disappears, so the activation goes back to it.
-  Hide();
+  // The owner, enabled again, is activated before the dialog disappears. Hidden while still
+  // active, the dialog would keep the focus until the hide is done (seconds under Wine without a
+  // window manager), and keys typed meanwhile would go to it.
   if (ActiveBefore && IsWindow(ActiveBefore)) SetActiveWindow(ActiveBefore);
+  Hide();
   return Result;
 }
 
