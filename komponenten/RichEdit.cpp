@@ -52,7 +52,10 @@ void TRichEdit::SetMaxLength(std::size_t ACharacters) {
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, static_cast<LPARAM>(ACharacters));
 }
 
-void TRichEdit::Clear() { RecreateHandle(CreateParams(), [this] { SetUpWindow(); }); }
+void TRichEdit::Clear() {
+  if (TextLength() == 0) return;
+  RecreateHandle(CreateParams(), [this] { SetUpWindow(); });
+}
 
 std::size_t TRichEdit::TextLength() const {
   GETTEXTLENGTHEX Query{GTL_NUMCHARS, 1200};  // 1200: UTF-16

@@ -263,6 +263,18 @@ TEST_F(Komponenten, AppendingBeyondTheCapacityRaisesAndLeavesTheTextAlone) {
   EXPECT_EQ(Form->Memo.TextLength(), 20u);
 }
 
+// An empty area has nothing to clear: its window stays, so the start makes the result area once.
+TEST_F(Komponenten, ClearOnAnEmptyAreaKeepsItsWindow) {
+  Form->Memo.Clear();
+  const HWND Leer = Form->Memo.Handle();
+  Form->Memo.Clear();
+  EXPECT_EQ(Form->Memo.Handle(), Leer);
+  Form->Memo.AppendLine(L"1.: 6", 0);
+  Form->Memo.Clear();
+  EXPECT_NE(Form->Memo.Handle(), Leer) << "an area with text gets a new window";
+  EXPECT_EQ(Form->Memo.TextLength(), 0u);
+}
+
 bool operator==(const RECT& A, const RECT& B) { return EqualRect(&A, &B); }
 
 // What a result area shows and does, read from its window: all of it must be the same after
