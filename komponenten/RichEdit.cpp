@@ -53,7 +53,10 @@ void TRichEdit::SetMaxLength(std::size_t ACharacters) {
 }
 
 void TRichEdit::Clear() {
-  if (TextLength() == 0) return;
+  if (SendMessageW(Handle(), EM_GETLINECOUNT, 0, 0) <= 1) {
+    if (TextLength() != 0) SetText(L"");
+    return;
+  }
   RecreateHandle(CreateParams(), [this] { SetUpWindow(); });
 }
 
