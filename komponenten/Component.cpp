@@ -25,7 +25,17 @@ TErrorSink& ErrorSink() {
 
 void SetErrorSink(TErrorSink ASink) { ErrorSink() = std::move(ASink); }
 
-void ReportError(const std::exception& AError) noexcept { ErrorSink()(AError); }
+void ReportError(const std::exception& AError) noexcept {
+  if (ErrorSink()) {
+    ErrorSink()(AError);
+    return;
+  }
+  try {
+    MessageBoxW(nullptr, ExceptionMessage(AError).c_str(), L"", MB_OK | MB_ICONERROR);
+  } catch (...) {
+    MessageBoxW(nullptr, L"Fehler", L"", MB_OK | MB_ICONERROR);
+  }
+}
 
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
   if (FOwner) FOwner->FComponents.push_back(this);

@@ -68,7 +68,7 @@ private:
 };
 
 // Where the layer's frames hand an exception they caught. The sink runs inside those frames, so
-// it must not throw; with none set, the error is dropped.
+// it must not throw; with none set, a bare message box shows the error.
 using TErrorSink = TEvent<const std::exception&>;
 void SetErrorSink(TErrorSink ASink);
 void ReportError(const std::exception& AError) noexcept;
