@@ -130,10 +130,10 @@ void TForm1::Einrichten() {
 
 void TForm1::FormCreate(TObject*) {
   IsClosing = false;
-  HintergrunddialogErzeugen();
+  HintergrundNrVorbelegen();
   // Without SC_SIZE the system menu offers no sizing; the size itself is fixed elsewhere.
   DeleteMenu(GetSystemMenu(Handle(), FALSE), SC_SIZE, MF_BYCOMMAND);
-  AktuelleFarbeAusDialog();
+  AktuelleFarbeAusTabelle();
   AktuelleSchrift = &FontDialog1.Font;
   Application->SetTitle(kProgrammTitel);
   SetCaption(kProgrammTitel);
@@ -176,7 +176,7 @@ void TForm1::Button1Click(TObject* Sender) {
     MediaPlayer1.Play();
   }
   std::array<int, 5> Wuerfel{};
-  for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(statistik::Seiten)) + 1;
+  for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(haupt::Seiten)) + 1;
   const std::uint32_t Nummer = FLog.LineCount;
   SetMemotext(haupt::ResultLine(Nummer, Wuerfel.data(), WuerfelNr));
   FLetzteAnsage = haupt::WurfAnsage(Nummer, Wuerfel.data(), WuerfelNr);

@@ -132,10 +132,11 @@ private:
   void Einrichten();
   void KopfzeileSchreiben();
   void SeedGenerator();
-  // The background dialog's part of creation and destruction, kept with the appearance code.
-  void HintergrunddialogErzeugen();
+  // The background dialog's part of creation and destruction, kept with the appearance code:
+  // the entry is set before the dialog exists, which is made when it is first needed.
+  void HintergrundNrVorbelegen();
   THintergrundForm& HintergrunddialogBereit();
-  void AktuelleFarbeAusDialog();
+  void AktuelleFarbeAusTabelle();
   void HintergrunddialogFreigeben();
 
   // The background entry, always within the table.

@@ -6,9 +6,10 @@
 #include "hintergrund/KsHintergrund.h"
 #include "komponenten/Application.h"
 #include "komponenten/Edit.h"
+#include "komponenten/Label.h"
 #include "komponenten/ListBox.h"
+#include "komponenten/Messen.h"
 #include "komponenten/Registry.h"
-#include "utils/KsMessen.h"
 
 #include <memory>
 
@@ -57,10 +58,10 @@ void WerteNach(const haupt::SchriftWerte& AWerte, TFont& AFont) {
 
 }  // namespace
 
-// The dialog's window and list are made when it is first opened: the first window needs only
-// its entry, and making them cost every start about 12 ms. Until then the entry is kept here;
-// afterwards here and in the dialog alike.
-void TForm1::HintergrunddialogErzeugen() {
+// The dialog's window and list are made when it is first opened, since a start needs only the
+// entry and most runs never open the dialog. Until then the entry is kept here; afterwards here
+// and in the dialog alike.
+void TForm1::HintergrundNrVorbelegen() {
   FHintergrundNr = hintergrund::HintergrundNrBegrenzt(haupt::StandardHintergrundNr);
 }
 
@@ -72,7 +73,7 @@ THintergrundForm& TForm1::HintergrunddialogBereit() {
   return *Hintergrunddialog;
 }
 
-void TForm1::AktuelleFarbeAusDialog() { AktuelleFarbe = hintergrund::HintergrundFarben[FHintergrundNr]; }
+void TForm1::AktuelleFarbeAusTabelle() { AktuelleFarbe = hintergrund::HintergrundFarben[FHintergrundNr]; }
 
 void TForm1::HintergrunddialogFreigeben() {
   delete Hintergrunddialog;
@@ -84,7 +85,7 @@ int TForm1::HintergrundNr() const { return FHintergrundNr; }
 void TForm1::SetHintergrundNr(int AValue) {
   FHintergrundNr = hintergrund::HintergrundNrBegrenzt(AValue);
   if (Hintergrunddialog) Hintergrunddialog->SetHintergrundNr(FHintergrundNr);
-  AktuelleFarbeAusDialog();
+  AktuelleFarbeAusTabelle();
   SchriftartZuweisen();
 }
 
@@ -99,8 +100,8 @@ void TForm1::SchriftartZuweisen() {
   if (Kontrast) Schrift.SetColor(clWindowText);
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* Component = Components(i);
-    if (IsA<TStatusBar>(Component) || IsA<TEdit>(Component) || IsA<TListBox>(Component) ||
-        IsA<TRichEdit>(Component)) {
+    if (IsA<TLabel>(Component) || IsA<TStatusBar>(Component) || IsA<TEdit>(Component) ||
+        IsA<TListBox>(Component) || IsA<TRichEdit>(Component)) {
       auto* Control = static_cast<TControl*>(Component);
       if (!Kontrast) {
         Control->SetColor(AktuelleFarbe);

@@ -38,7 +38,7 @@ std::size_t LogModel::Append(std::wstring_view ALine) {
     ++Rolls;
     for (const wchar_t Character : ALine.substr(Mark + 2)) {
       const auto Auge = static_cast<std::size_t>(Character - L'1');
-      if (Character >= L'1' && Auge < statistik::Seiten) ++Faces[Auge];
+      if (Character >= L'1' && Auge < Seiten) ++Faces[Auge];
     }
   }
   return Append(ALine.size());

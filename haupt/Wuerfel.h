@@ -1,8 +1,6 @@
 #pragma once
 // The dice generator, the result line and the result log's arithmetic: window-free, so they
 // are tested on the host.
-#include "statistik/Statistik.h"
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +8,10 @@
 #include <string_view>
 
 namespace haupt {
+
+// The faces of a die, one to six, and how often each was rolled (index 0 for a one).
+constexpr std::size_t Seiten = 6;
+using Augenzaehlung = std::array<std::uint64_t, Seiten>;
 
 // One 32-bit linear congruential generator for the whole process. Its exact sequence is part
 // of the program's behaviour: from state 0, ten one-die rolls show 1 1 6 2 2 5 2 1 3 3.
@@ -40,7 +42,7 @@ struct LogModel {
   std::size_t Length = 0;
   // Result lines since the header, and how often each face (index 0 for a one) was rolled.
   std::uint32_t Rolls = 0;
-  statistik::Augenzaehlung Faces{};
+  Augenzaehlung Faces{};
 
   void Clear() { *this = LogModel{}; }
   // Counts the appended line and returns the caret position of its first character.

@@ -2,7 +2,8 @@
 
 #include "hintergrund/HintergrundLayout.h"
 #include "komponenten/Edit.h"
-#include "utils/KsMessen.h"
+#include "komponenten/Label.h"
+#include "komponenten/Messen.h"
 #include "utils/KsUtilsText.h"
 
 #include <vector>
@@ -96,7 +97,7 @@ void THintergrundForm::FensterEinrichten() {
 void THintergrundForm::SchriftartZuweisen(const TFont& AFont, TColor AColor) {
   for (int i = 0; i < ComponentCount(); ++i) {
     TComponent* Component = Components(i);
-    if (IsA<TEdit>(Component) || IsA<TListBox>(Component)) {
+    if (IsA<TLabel>(Component) || IsA<TEdit>(Component) || IsA<TListBox>(Component)) {
       auto* Control = static_cast<TControl*>(Component);
       Control->SetColor(AColor);
       Control->Font.Assign(AFont);

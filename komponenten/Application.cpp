@@ -1,7 +1,6 @@
 #include "komponenten/Application.h"
 
 #include "komponenten/ErrorText.h"
-#include "komponenten/Form.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -38,12 +37,18 @@ HWND CreateHiddenWindow(const std::wstring& ATitle) {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) { Application = this; }
+TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
+  Application = this;
+  SetErrorSink({this, &TApplication::HandleException});
+}
 
 TApplication::~TApplication() {
   DestroyForms();
   FHandle.reset();
-  if (Application == this) Application = nullptr;
+  if (Application == this) {
+    Application = nullptr;
+    SetErrorSink({});
+  }
 }
 
 HWND TApplication::Handle() const {
@@ -78,15 +83,15 @@ void TApplication::SetTitle(const std::wstring& ATitle) {
   if (!FMainFormOnTaskBar) SetWindowTextW(Handle(), FTitle.c_str());
 }
 
-void TApplication::AddForm(std::unique_ptr<TForm> AForm) {
-  TForm* Form = AForm.get();
+void TApplication::AddForm(std::unique_ptr<TWinControl> AForm) {
+  TWinControl* Form = AForm.get();
   FForms.push_back(std::move(AForm));
   if (!FMainForm) FMainForm = Form;
-  Form->DoCreate();
+  Form->AfterConstruction();
 }
 
 void TApplication::Run() {
-  if (FMainForm) FMainForm->Show();
+  if (FMainForm) FMainForm->SetVisible(true);
   while (!FTerminated && HandleMessage()) {
   }
 }
@@ -128,7 +133,7 @@ void TApplication::ProcessMessage(MSG& AMessage) {
   // Keys go to the form's shortcuts and dialog keys before any control sees them.
   if (AMessage.message >= WM_KEYFIRST && AMessage.message <= WM_KEYLAST) {
     HWND Root = GetAncestor(AMessage.hwnd, GA_ROOT);
-    if (auto* Form = dynamic_cast<TForm*>(TWinControl::FindControl(Root))) {
+    if (TWinControl* Form = TWinControl::FindControl(Root)) {
       bool Used = false;
       try {
         Used = Form->PreProcessKey(AMessage);
@@ -170,11 +175,11 @@ void TApplication::HandleCurrentException() noexcept {
 
 void TApplication::DestroyForms() noexcept {
   while (!FForms.empty()) {
-    std::unique_ptr<TForm> Form = std::move(FForms.back());
+    std::unique_ptr<TWinControl> Form = std::move(FForms.back());
     FForms.pop_back();
     if (Form.get() == FMainForm) FMainForm = nullptr;
     try {
-      Form->DoDestroy();
+      Form->BeforeDestruction();
     } catch (...) {
       HandleCurrentException();
     }

@@ -2,6 +2,7 @@
 // TApplication: the one application object with its hidden top-level window, the forms it owns,
 // the message loop, and the error box that every exception from an event ends in.
 #include "komponenten/Component.h"
+#include "komponenten/Control.h"
 #include "komponenten/Handles.h"
 
 #include <windows.h>
@@ -39,7 +40,7 @@ public:
     AReference = Form.get();
     AddForm(std::move(Form));
   }
-  TForm* MainForm() const { return FMainForm; }
+  TForm* MainForm() const { return FMainForm ? FMainForm->AsForm() : nullptr; }
 
   // Shows the main form and handles messages until Terminate.
   void Run();
@@ -53,7 +54,7 @@ public:
 
   // The error box: error icon, one OK, the title as caption, a full stop added unless the text
   // already ends in "." or a character with a lower code. With OnException set, that handler
-  // gets the error instead.
+  // gets the error instead. The application is the layer's error sink while it exists.
   void HandleException(const std::exception& AError) noexcept;
   // The same for the exception being handled, of whatever type; for a catch (...) block around
   // a handler, so that nothing a handler throws goes past its frame.
@@ -64,7 +65,7 @@ public:
   void DestroyForms() noexcept;
 
 private:
-  void AddForm(std::unique_ptr<TForm> AForm);
+  void AddForm(std::unique_ptr<TWinControl> AForm);
   void ProcessMessage(MSG& AMessage);
 
   mutable UniqueHwnd FHandle;
@@ -72,8 +73,8 @@ private:
   bool FMainFormOnTaskBar = false;
   bool FTerminated = false;
   bool FOleInitialized = false;
-  TForm* FMainForm = nullptr;
-  std::vector<std::unique_ptr<TForm>> FForms;
+  TWinControl* FMainForm = nullptr;
+  std::vector<std::unique_ptr<TWinControl>> FForms;
 };
 
 // The application object while one exists, else null.

@@ -1,5 +1,7 @@
 #include "komponenten/Button.h"
 
+#include "komponenten/Form.h"
+
 TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
   TabStop = true;
   FWidth = 75;
@@ -32,6 +34,18 @@ bool TButton::IsAccel(wchar_t AChar) const {
     return Pair[0] == Pair[1];
   }
   return false;
+}
+
+bool TButton::DialogKey(WPARAM AKey, bool AFocused) {
+  const bool Mine = AKey == VK_RETURN ? AFocused || (Default && CanFocus()) : !AFocused && Cancel && CanFocus();
+  if (Mine) Click();
+  return Mine;
+}
+
+bool TButton::DialogChar(wchar_t AChar) {
+  const bool Mine = IsAccel(AChar) && CanFocus();
+  if (Mine) Click();
+  return Mine;
 }
 
 void TButton::AssignFontFace(const TFont& AFont) { Font.AssignFace(AFont); }

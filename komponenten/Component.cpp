@@ -14,6 +14,29 @@ std::wstring ExceptionMessage(const std::exception& AError) {
   return Wide;
 }
 
+namespace {
+
+TErrorSink& ErrorSink() {
+  static TErrorSink Sink;
+  return Sink;
+}
+
+}  // namespace
+
+void SetErrorSink(TErrorSink ASink) { ErrorSink() = std::move(ASink); }
+
+void ReportError(const std::exception& AError) noexcept {
+  if (ErrorSink()) {
+    ErrorSink()(AError);
+    return;
+  }
+  try {
+    MessageBoxW(nullptr, ExceptionMessage(AError).c_str(), L"", MB_OK | MB_ICONERROR);
+  } catch (...) {
+    MessageBoxW(nullptr, L"Fehler", L"", MB_OK | MB_ICONERROR);
+  }
+}
+
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
   if (FOwner) FOwner->FComponents.push_back(this);
 }

@@ -12,8 +12,8 @@
 // - Windows: one window procedure for the layer's own classes, bound at WM_NCCREATE; native
 //   controls are subclassed into the same dispatch. The parent reflects WM_COMMAND, WM_NOTIFY
 //   and WM_CTLCOLOR* to the child object. Every dispatch runs inside a frame that catches any
-//   exception and hands it to Application->HandleException, so no exception crosses a Win32
-//   callback.
+//   exception and hands it to the error sink, which the application points at its error box, so
+//   no exception crosses a Win32 callback.
 // - Failures the user must see are thrown as Exception (with its German message) and end up in
 //   the application's error box; expected platform failures are return values.
 #include <cassert>
@@ -28,6 +28,11 @@ public:
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
+
+  // Run by whoever makes or frees an object through the layer (the application for its forms):
+  // after the whole object is built, and before any of it is torn down.
+  virtual void AfterConstruction() {}
+  virtual void BeforeDestruction() {}
 };
 
 // An error with the message the error box shows.
@@ -61,6 +66,12 @@ public:
 private:
   std::function<void(Args...)> FCall;
 };
+
+// Where the layer's frames hand an exception they caught. The sink runs inside those frames, so
+// it must not throw; with none set, a bare message box shows the error.
+using TErrorSink = TEvent<const std::exception&>;
+void SetErrorSink(TErrorSink ASink);
+void ReportError(const std::exception& AError) noexcept;
 
 using TNotifyEvent = TEvent<TObject*>;
 using TKeyPressEvent = TEvent<TObject*, wchar_t&>;

@@ -1,7 +1,5 @@
 #include "komponenten/Control.h"
 
-#include "komponenten/Application.h"
-#include "komponenten/Form.h"
 #include "komponenten/Menu.h"
 
 #include <commctrl.h>
@@ -115,9 +113,9 @@ LRESULT TWinControl::Dispatch(TWinControl* AControl, TMessage& AMessage) noexcep
     AControl->WndProc(AMessage);
     return AMessage.Result;
   } catch (const std::exception& Error) {
-    Application->HandleException(Error);
+    ReportError(Error);
   } catch (...) {
-    Application->HandleException(Exception(L"Unbekannter Fehler"));
+    ReportError(Exception(L"Unbekannter Fehler"));
   }
   return 0;
 }
@@ -207,7 +205,7 @@ void TWinControl::WndProc(TMessage& AMessage) {
       }
       break;
     case WM_SETFOCUS:
-      if (TForm* Form = ParentForm(); Form && Form != this) Form->FocusChanged(this);
+      if (TWinControl* Top = TopLevel(); Top != this) Top->FocusChanged(this);
       break;
     case WM_CHAR: {
       auto Key = static_cast<wchar_t>(AMessage.WParam);
@@ -331,7 +329,7 @@ void TWinControl::SetFocus() {
 }
 
 int TWinControl::Dpi() const {
-  if (const TForm* Form = ParentForm(); Form && Form != this) return Form->Dpi();
+  if (const TWinControl* Top = TopLevel(); Top != this) return Top->Dpi();
   if (FHandle) {
     if (auto Entry = GetDpiForWindowEntry()) {
       if (const UINT Dpi = Entry(FHandle)) return static_cast<int>(Dpi);
@@ -341,8 +339,10 @@ int TWinControl::Dpi() const {
   return 96;
 }
 
-TForm* TWinControl::ParentForm() const {
-  const TWinControl* Control = this;
+TWinControl* TWinControl::TopLevel() const {
+  auto* Control = const_cast<TWinControl*>(this);
   while (Control->Parent()) Control = Control->Parent();
-  return dynamic_cast<TForm*>(const_cast<TWinControl*>(Control));
+  return Control;
 }
+
+TForm* TWinControl::ParentForm() const { return TopLevel()->AsForm(); }

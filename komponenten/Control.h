@@ -110,9 +110,23 @@ public:
   virtual int Dpi() const;
   // The form this control lies on (itself for a form), or nullptr.
   TForm* ParentForm() const;
+  // The control as a form, or nullptr when it is none.
+  virtual TForm* AsForm() noexcept { return nullptr; }
+
+  // Keys before any control sees them, asked by the message loop of the top-level window the
+  // key's window lies in. True when the key was used.
+  virtual bool PreProcessKey(const MSG&) { return false; }
+  // Enter or Esc, offered by the form first to the focused control (AFocused), then to each of
+  // its controls in order; a control that takes the key on itself answers true.
+  virtual bool DialogKey(WPARAM, bool /*AFocused*/) { return false; }
+  // An access key, offered by the form to each of its controls in order.
+  virtual bool DialogChar(wchar_t) { return false; }
+  // Whether characters typed on the control are its input; otherwise the form takes them as
+  // access keys.
+  virtual bool TakesCharacters() const { return true; }
 
   // The layer's message dispatch for a window; noexcept because it runs inside Win32 callbacks:
-  // an exception leaving a handler goes to the application's error box here.
+  // an exception leaving a handler goes to the error sink here.
   static LRESULT Dispatch(TWinControl* AControl, TMessage& AMessage) noexcept;
   // The control object of a window made by the layer, or nullptr.
   static TWinControl* FindControl(HWND AWindow) noexcept;
@@ -134,6 +148,9 @@ protected:
   // The brush for WM_CTLCOLOR*: the control's Color and font colour, or nullptr for default.
   virtual HBRUSH ReflectCtlColor(HDC ADc);
 
+  // A control on this top-level one got the focus.
+  virtual void FocusChanged(TWinControl*) {}
+
   void ColorChanged() override;
   void FontChanged(TObject*) override;
   void RefreshFont();
@@ -145,6 +162,8 @@ private:
   friend LRESULT CALLBACK LayerSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR) noexcept;
   void Attach(HWND AWindow) noexcept;
   void Detach() noexcept;
+  // The end of the parent chain: the form for a control on one.
+  TWinControl* TopLevel() const;
 
   HWND FHandle = nullptr;
   bool FSubclassed = false;

@@ -1,7 +1,6 @@
 #include "komponenten/Form.h"
 
 #include "komponenten/Application.h"
-#include "komponenten/Button.h"
 #include "komponenten/Menu.h"
 
 #include <algorithm>
@@ -116,6 +115,14 @@ void TForm::Hide() {
   ShowWindow(Handle(), SW_HIDE);
 }
 
+void TForm::SetVisible(bool AValue) {
+  if (AValue) {
+    Show();
+  } else {
+    Hide();
+  }
+}
+
 void TForm::CenterOnScreen() {
   // The primary monitor as a whole, taskbar included, as the form library centres.
   const int ScreenWidth = GetSystemMetrics(SM_CXSCREEN);
@@ -186,9 +193,11 @@ TModalResult TForm::ShowModal() {
     }
     Result = ModalResult;
   }
-  // The owner is enabled again before the dialog disappears, so the activation goes back to it.
-  Hide();
+  // The owner, enabled again, is activated before the dialog disappears. Hidden while still
+  // active, the dialog would keep the focus until the hide is done (seconds under Wine without a
+  // window manager), and keys typed meanwhile would go to it.
   if (ActiveBefore && IsWindow(ActiveBefore)) SetActiveWindow(ActiveBefore);
+  Hide();
   return Result;
 }
 
@@ -302,9 +311,11 @@ bool TForm::PreProcessKey(const MSG& AMessage) {
       return IsShortCut(AMessage) || IsDialogKey(AMessage);
     case WM_SYSCHAR:
       return IsMnemonic(static_cast<wchar_t>(AMessage.wParam));
-    case WM_CHAR:
-      // A button takes no typed characters, so a character typed on one is an access key.
-      return IsA<TButton>(FindControl(AMessage.hwnd)) && IsMnemonic(static_cast<wchar_t>(AMessage.wParam));
+    case WM_CHAR: {
+      // A character typed on a control that takes none, a button, is an access key.
+      const TWinControl* Target = FindControl(AMessage.hwnd);
+      return Target && !Target->TakesCharacters() && IsMnemonic(static_cast<wchar_t>(AMessage.wParam));
+    }
     default:
       return false;
   }
@@ -332,17 +343,11 @@ bool TForm::IsDialogKey(const MSG& AMessage) {
     case VK_RETURN:
     case VK_ESCAPE: {
       if (KeyDown(VK_SHIFT)) return false;
-      const bool Enter = AMessage.wParam == VK_RETURN;
-      auto* Focused = dynamic_cast<TButton*>(FindControl(GetFocus()));
-      if (Enter && Focused) {
-        Focused->Click();
+      if (TWinControl* Focused = FindControl(GetFocus()); Focused && Focused->DialogKey(AMessage.wParam, true)) {
         return true;
       }
-      for (TButton* Button : Buttons()) {
-        if ((Enter ? Button->Default : Button->Cancel) && Button->CanFocus()) {
-          Button->Click();
-          return true;
-        }
+      for (TWinControl* Control : Controls()) {
+        if (Control->DialogKey(AMessage.wParam, false)) return true;
       }
       return false;
     }
@@ -352,28 +357,24 @@ bool TForm::IsDialogKey(const MSG& AMessage) {
 }
 
 bool TForm::IsMnemonic(wchar_t AChar) {
-  for (TButton* Button : Buttons()) {
-    if (Button->IsAccel(AChar) && Button->CanFocus()) {
-      Button->Click();
-      return true;
-    }
+  for (TWinControl* Control : Controls()) {
+    if (Control->DialogChar(AChar)) return true;
   }
   return false;
 }
 
-std::vector<TButton*> TForm::Buttons() const {
-  std::vector<TButton*> List;
+std::vector<TWinControl*> TForm::Controls() const {
+  std::vector<TWinControl*> List;
   for (int i = 0; i < ComponentCount(); ++i) {
-    if (auto* Button = dynamic_cast<TButton*>(Components(i))) List.push_back(Button);
+    if (auto* Control = dynamic_cast<TWinControl*>(Components(i))) List.push_back(Control);
   }
   return List;
 }
 
 void TForm::SelectNext(bool AForward) {
   std::vector<TWinControl*> Order;
-  for (int i = 0; i < ComponentCount(); ++i) {
-    auto* Control = dynamic_cast<TWinControl*>(Components(i));
-    if (Control && Control->TabStop && Control->CanFocus()) Order.push_back(Control);
+  for (TWinControl* Control : Controls()) {
+    if (Control->TabStop && Control->CanFocus()) Order.push_back(Control);
   }
   if (Order.empty()) return;
   const auto Count = static_cast<int>(Order.size());

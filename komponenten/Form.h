@@ -1,21 +1,16 @@
 #pragma once
 // TForm: a top-level window with its controls, a menu bar, a message table, and modal showing.
 #include "komponenten/Control.h"
+#include "komponenten/ModalResult.h"
 
 #include <functional>
 #include <vector>
 
 class TMainMenu;
-class TButton;
 
 enum class TCloseAction { caNone, caHide, caFree };
 enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter };
 enum class TFormBorderStyle { bsSizeable, bsDialog };
-
-using TModalResult = int;
-constexpr TModalResult mrNone = 0;
-constexpr TModalResult mrOk = 1;      // IDOK
-constexpr TModalResult mrCancel = 2;  // IDCANCEL
 
 using TCloseEvent = TEvent<TObject*, TCloseAction&>;
 using TCanResizeEvent = TEvent<TObject*, int&, int&, bool&>;
@@ -44,6 +39,8 @@ public:
   // it visible and gives the active control the focus.
   void Show();
   void Hide();
+  // Visible is Show or Hide, as the application shows its main form.
+  void SetVisible(bool AValue) override;
   // Runs OnClose; the main form's close ends the application, another form is hidden; a modal
   // form ends its modal loop with mrCancel.
   void Close();
@@ -64,13 +61,15 @@ public:
   // Called by the application: after construction, and before the form is deleted.
   void DoCreate() { OnCreate(this); }
   void DoDestroy() { OnDestroy(this); }
+  void AfterConstruction() override { DoCreate(); }
+  void BeforeDestruction() override { DoDestroy(); }
 
   // Keyboard handling before any control sees a key, called by the message loop: shortcuts of
-  // the focused control's context menu, then of the menu bar; then Tab, Enter and Esc of the
-  // form's buttons, and the buttons' access keys. True when the key was used.
-  bool PreProcessKey(const MSG& AMessage);
+  // the focused control's context menu, then of the menu bar; then Tab, and Enter, Esc and
+  // access keys offered to the form's controls. True when the key was used.
+  bool PreProcessKey(const MSG& AMessage) override;
 
-  void FocusChanged(TWinControl* AControl) { FActiveControl = AControl; }
+  TForm* AsForm() noexcept override { return this; }
 
   // The DPI of the last WM_DPICHANGED when one came, else the monitor's.
   int Dpi() const override;
@@ -81,12 +80,13 @@ public:
 
 protected:
   void WndProc(TMessage& AMessage) override;
+  void FocusChanged(TWinControl* AControl) override { FActiveControl = AControl; }
 
 private:
   bool IsShortCut(const MSG& AMessage);
   bool IsDialogKey(const MSG& AMessage);
   bool IsMnemonic(wchar_t AChar);
-  std::vector<TButton*> Buttons() const;
+  std::vector<TWinControl*> Controls() const;
   void CenterOnScreen();
   void CenterOnMainForm();
 

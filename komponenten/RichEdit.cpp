@@ -58,7 +58,13 @@ void TRichEdit::SetMaxLength(std::size_t ACharacters) {
   SendMessageW(Handle(), EM_EXLIMITTEXT, 0, static_cast<LPARAM>(ACharacters));
 }
 
-void TRichEdit::Clear() { RecreateHandle(CreateParams(), [this] { SetUpWindow(); }); }
+void TRichEdit::Clear() {
+  if (SendMessageW(Handle(), EM_GETLINECOUNT, 0, 0) <= 1) {
+    if (TextLength() != 0) SetText(L"");
+    return;
+  }
+  RecreateHandle(CreateParams(), [this] { SetUpWindow(); });
+}
 
 std::size_t TRichEdit::TextLength() const {
   GETTEXTLENGTHEX Query{GTL_NUMCHARS, 1200};  // 1200: UTF-16

@@ -23,7 +23,9 @@ public:
   // Empties the text by putting a new control in place of this one's window, with all it had
   // set: Wine's rich edit deletes run by run and finds each run from the start of the text,
   // which takes seconds at 10,000 lines, where a new window costs the same at any length and
-  // freeing the old one grows only with its text. The window handle changes.
+  // freeing the old one grows only with its text. The window handle changes. A text of one
+  // line has no runs to walk and is emptied in place, so the first header of a start needs no
+  // second window.
   void Clear();
   // Inserts the line and its break at APosition, which must be the end of the text. Raises,
   // leaving the text alone, when they would pass the limit set by SetMaxLength, and raises when

@@ -2,6 +2,7 @@
 // What the statistics dialog shows, window-free so it is tested on the host: the face counts'
 // texts in German number format, the chi-square test against equal chances, and the scale of
 // the bars.
+#include "haupt/Wuerfel.h"
 #include "utils/Geometrie.h"
 
 #include <array>
@@ -14,9 +15,8 @@ namespace statistik {
 using geometrie::Rechteck;
 using geometrie::Skaliert;
 
-// The faces of a die, one to six, and how often each was rolled (index 0 for a one).
-constexpr std::size_t Seiten = 6;
-using Augenzaehlung = std::array<std::uint64_t, Seiten>;
+using haupt::Augenzaehlung;
+using haupt::Seiten;
 
 // The regularised upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a), for a > 0, x >= 0.
 double ObereGammaRegularisiert(double a, double x);

@@ -1,7 +1,7 @@
 #include "statistik/StatistikForm.h"
 
 #include "komponenten/Handles.h"
-#include "utils/KsMessen.h"
+#include "komponenten/Messen.h"
 
 #include <algorithm>
 

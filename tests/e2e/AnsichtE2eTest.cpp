@@ -240,6 +240,32 @@ TEST_F(Ansicht, TheColourDialogSavesOnEnterOnlyAndTheChoiceSurvivesARestart) {
   PressKey(VK_ESCAPE);
 }
 
+// Keys typed right after the dialog's Esc, while it is still going, reach the main window: the
+// dialog opens again at once and takes the keys typed into it.
+TEST_F(Ansicht, TheColourDialogOpensAgainRightAfterEsc) {
+  const HWND Haupt = Starten();
+  ASSERT_TRUE(Haupt);
+  const HWND Dialog = DialogOeffnen(Haupt);
+  ASSERT_TRUE(Dialog) << "the colour dialog did not open";
+  PressKey(VK_DOWN);
+  PressKey(VK_DOWN);
+  ASSERT_TRUE(WaitUntil([&] { return Auswahl(Dialog) == 3; })) << "selection " << Auswahl(Dialog);
+  PressKey(VK_ESCAPE);
+  PressKey('A', Alt);
+  PressKey('H');
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(Dialog); })) << "Esc did not close the dialog";
+  ASSERT_EQ(Programm.WaitForWindow(Dialogtitel), Dialog) << "Alt+A, H right after Esc did not open the dialog again";
+  EXPECT_TRUE(WaitUntil([&] {
+    return GetForegroundWindow() == Dialog && FocusedControl(Dialog) == FindChild(Dialog, L"ListBox");
+  })) << "foreground " << GetForegroundWindow() << ", focus " << FocusedControl(Dialog);
+  EXPECT_EQ(Auswahl(Dialog), 1) << "Esc keeps the entry the dialog opened with";
+  PressKey(VK_DOWN);
+  EXPECT_TRUE(WaitUntil([&] { return Auswahl(Dialog) == 2; })) << "the reopened list must take the keys";
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(Dialog); }));
+  EXPECT_FALSE(Dword(L"HintColor")) << "Esc must not save";
+}
+
 std::wstring Text(const wchar_t* Name) {
   wchar_t Wert[64] = {};
   DWORD Bytes = sizeof Wert;

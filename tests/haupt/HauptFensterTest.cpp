@@ -2,6 +2,7 @@
 // window side of a roll, looked at through the components and the native menus.
 #include "haupt/Haupt.h"
 #include "hintergrund/Farbtabelle.h"
+#include "hintergrund/KsHintergrund.h"
 #include "komponenten/Application.h"
 #include "testhilfen/Anwendung.h"
 #include "testhilfen/Rechteck.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -258,8 +260,52 @@ TEST_F(HauptfensterIntern, TheBackgroundEntryIsKeptWithinTheTableAndTheControlsT
     EXPECT_EQ(AktuelleFarbe, hintergrund::HintergrundFarben[F.Erwartet]);
     EXPECT_EQ(Form1->Memo1.Color(), hintergrund::HintergrundFarben[F.Erwartet]);
     EXPECT_EQ(Form1->StatusBar1.Color(), hintergrund::HintergrundFarben[F.Erwartet]);
+    EXPECT_EQ(Form1->Memo1Beschriftung.Color(), hintergrund::HintergrundFarben[F.Erwartet]) << "a label takes it too";
+    EXPECT_EQ(Form1->Ansage1.Color(), clBtnFace) << "the live region paints as the window, whose colour stays";
   }
   EXPECT_EQ(Hintergrunddialog, nullptr) << "setting the entry must not make the dialog";
+}
+
+// The colour dialog gives the activation back before it goes: the focus is in the result area
+// from the moment the dialog disappears, so keys typed right after it reach the result area.
+// (Under Wine without a window manager a hide takes about two seconds; a dialog hidden while
+// still active keeps the focus all that time.)
+TEST_F(HauptfensterIntern, AfterTheColourDialogTheFocusIsBackInTheResultAreaAtOnce) {
+  const struct {
+    const char* Name;
+    WPARAM Taste;
+  } Faelle[] = {{"Esc", VK_ESCAPE}, {"Enter", VK_RETURN}};
+  const DWORD Fensterfaden = GetCurrentThreadId();
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    SetActiveWindow(Form1->Handle());
+    Form1->Memo1.SetFocus();
+    ASSERT_EQ(GetFocus(), Form1->Memo1.Handle());
+    HWND FokusBeimVerschwinden = nullptr;
+    std::thread Person([&] {
+      HWND Dialog = nullptr;
+      for (int i = 0; i < 500 && !(Dialog && IsWindowVisible(Dialog)); ++i) {
+        Sleep(10);
+        Dialog = FindWindowW(kLayerWindowClass, L"Schrifthintergrund wählen");
+      }
+      PostMessageW(Dialog, WM_KEYDOWN, F.Taste, 1);
+      for (int i = 0; i < 5000 && IsWindowVisible(Dialog); ++i) Sleep(1);
+      GUITHREADINFO Faden{};
+      Faden.cbSize = sizeof Faden;
+      if (GetGUIThreadInfo(Fensterfaden, &Faden)) FokusBeimVerschwinden = Faden.hwndFocus;
+      // A dialog that does not react is closed, so the case fails instead of hanging.
+      if (IsWindowVisible(Dialog)) PostMessageW(Dialog, WM_CLOSE, 0, 0);
+    });
+    Form1->MenuAnsHintergrundClick(nullptr);
+    Person.join();
+    EXPECT_EQ(FokusBeimVerschwinden, Form1->Memo1.Handle()) << "the focus as the dialog disappeared";
+    EXPECT_EQ(GetActiveWindow(), Form1->Handle());
+    EXPECT_EQ(GetFocus(), Form1->Memo1.Handle());
+  }
+  EXPECT_TRUE(Fehlermeldungen.empty());
+  // The other cases expect the window as a start leaves it, without the dialog.
+  delete Hintergrunddialog;
+  Hintergrunddialog = nullptr;
 }
 
 }  // namespace

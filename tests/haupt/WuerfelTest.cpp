@@ -150,21 +150,21 @@ TEST(LogModel, CountsTheFacesOfTheAppendedLines) {
   }
   // The fifteen dice from state 0, worked out apart from this program:
   // 1 | 1 6 | 2 2 5 | 2 1 3 3 | 1 3 1 6 1.
-  const statistik::Augenzaehlung Expected = {6, 3, 3, 0, 1, 2};
+  const haupt::Augenzaehlung Expected = {6, 3, 3, 0, 1, 2};
   EXPECT_EQ(Log.Rolls, 5u);
   EXPECT_EQ(Log.Faces, Expected);
   EXPECT_EQ(Log.LineCount, 6u);
   EXPECT_EQ(Log.Length, 17u + 6 + 8 + 10 + 12 + 14);  // each line and its break
   Log.Clear();
   EXPECT_EQ(Log.Rolls, 0u);
-  EXPECT_EQ(Log.Faces, (statistik::Augenzaehlung{}));
+  EXPECT_EQ(Log.Faces, (haupt::Augenzaehlung{}));
   EXPECT_EQ(Log.Length, 0u);
 }
 
 TEST(LogModel, LineNumbersAreNoFaces) {
   haupt::LogModel Log;
   Log.Append(std::wstring_view(L"123456.: 6 6"));
-  EXPECT_EQ(Log.Faces, (statistik::Augenzaehlung{0, 0, 0, 0, 0, 2}));
+  EXPECT_EQ(Log.Faces, (haupt::Augenzaehlung{0, 0, 0, 0, 0, 2}));
   EXPECT_EQ(Log.Rolls, 1u);
 }
 

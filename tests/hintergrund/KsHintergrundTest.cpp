@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "komponenten/Application.h"
+#include "komponenten/Label.h"
+#include "komponenten/Messen.h"
 #include "testhilfen/Anwendung.h"
-#include "utils/KsMessen.h"
 
 namespace {
 
@@ -163,13 +164,17 @@ TEST_F(Hintergrunddialog, TheListTakesTheWholeFontTheButtonsOnlyFaceSizeAndStyle
   Schrift.SetCharset(161);
   const TColor KnopfFarbe = Dialog.Button1.Font.Color();
   const auto KnopfZeichensatz = Dialog.Button1.Font.Charset();
+  // The dialog has no label of its own; one added to it is treated as the list is.
+  TLabel Beschriftung(&Dialog);
 
   Dialog.SchriftartZuweisen(Schrift, hintergrund::HintergrundFarben[3]);
 
-  EXPECT_EQ(Dialog.ListBox1.Color(), hintergrund::HintergrundFarben[3]);
-  EXPECT_EQ(Dialog.ListBox1.Font.Name(), L"Courier New");
-  EXPECT_EQ(Dialog.ListBox1.Font.Color(), RGBColor(255, 0, 0));
-  EXPECT_EQ(Dialog.ListBox1.Font.Charset(), 161);
+  for (const TControl* Text : std::initializer_list<const TControl*>{&Dialog.ListBox1, &Beschriftung}) {
+    EXPECT_EQ(Text->Color(), hintergrund::HintergrundFarben[3]);
+    EXPECT_EQ(Text->Font.Name(), L"Courier New");
+    EXPECT_EQ(Text->Font.Color(), RGBColor(255, 0, 0));
+    EXPECT_EQ(Text->Font.Charset(), 161);
+  }
   for (const TButton* B : {&Dialog.Button1, &Dialog.Button2}) {
     EXPECT_EQ(B->Font.Name(), L"Courier New");
     EXPECT_EQ(B->Font.Size(), 20);

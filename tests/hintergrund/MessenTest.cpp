@@ -1,5 +1,5 @@
 // ControlHeightForFont and TextWidthForFont on the real screen DC, against GDI's own extents.
-#include "utils/KsMessen.h"
+#include "komponenten/Messen.h"
 
 #include "hintergrund/GdiAusdehnung.h"
 

@@ -273,6 +273,25 @@ TEST_F(Komponenten, AppendingBeyondTheCapacityRaisesAndLeavesTheTextAlone) {
   EXPECT_EQ(Form->Memo.TextLength(), 20u);
 }
 
+// An area holding at most one line, as the result area is made with its text "Memo1", is
+// emptied in its own window, so a start makes the result area once; a log gets a new window.
+TEST_F(Komponenten, ClearKeepsTheWindowOfOneLineAndGivesALogANewOne) {
+  const struct {
+    const char* Name;
+    const wchar_t* Text;
+    bool NeuesFenster;
+  } Faelle[] = {{"empty", L"", false}, {"one line", L"Memo1", false}, {"a line and its break", L"Gewürfelt wurde:\r", true}};
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    Form->Memo.Clear();
+    Form->Memo.SetText(F.Text);
+    const HWND Vorher = Form->Memo.Handle();
+    Form->Memo.Clear();
+    EXPECT_EQ(Form->Memo.Handle() != Vorher, F.NeuesFenster);
+    EXPECT_EQ(Form->Memo.TextLength(), 0u);
+  }
+}
+
 bool operator==(const RECT& A, const RECT& B) { return EqualRect(&A, &B); }
 
 // What a result area shows and does, read from its window: all of it must be the same after

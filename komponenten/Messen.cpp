@@ -1,11 +1,10 @@
-#include "utils/KsMessen.h"
+#include "komponenten/Messen.h"
 
 #include "komponenten/Button.h"
 #include "komponenten/Edit.h"
 #include "komponenten/Font.h"
 #include "komponenten/Handles.h"
 #include "komponenten/StatusBar.h"
-#include "utils/Geometrie.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ int Rahmen(const TComponent* AControl) {
 }  // namespace
 
 int ControlHeightForFont(const TFont& AFont, const TComponent* AControl, int ADpi) {
-  return ZeileMessen(AFont, L"M", ADpi).cy + geometrie::Skaliert(Rahmen(AControl), ADpi);
+  return ZeileMessen(AFont, L"M", ADpi).cy + MulDiv(Rahmen(AControl), ADpi, 96);
 }
 
 int TextWidthForFont(const TFont& AFont, const std::wstring& AText, int ADpi) {
