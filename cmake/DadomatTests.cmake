@@ -3,9 +3,9 @@
 #   dadomat_win32_test:  GoogleTest built for Windows, run under wine64 (the toolchain's emulator).
 #   dadomat_e2e_test:    a Windows program that starts Dadomat.exe and drives it by real input.
 # A Windows test takes a desktop of its own (a display and a Wine prefix) while it runs: CTest's
-# resource "desktops", which scripts/wine-env.sh describes in DADOMAT_DESKTOP_SPEC. Run with
-# --resource-spec-file "$DADOMAT_DESKTOP_SPEC" -j N, N programs run at once, each alone on its
-# desktop; without the spec, run them one at a time (CTest's default).
+# resource "desktops", which scripts/wine-env.sh describes in DADOMAT_DESKTOP_RESOURCES. Run with
+# --resource-spec-file "$DADOMAT_DESKTOP_RESOURCES" -j N, N programs run at once, each alone on its
+# desktop; without that file, run them one at a time (CTest's default).
 
 # One test executable: its sources, the libraries it links, and a CTest entry with a label.
 function(_dadomat_test name label timeout)
