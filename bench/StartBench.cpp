@@ -1,11 +1,12 @@
-// Start-up time: from CreateProcess until Dadomat's result area shows its header, beside Wine's
-// (or Windows') notepad.exe and this project's bare-window program (bench_leeres_fenster, beside
-// this benchmark) from CreateProcess until their window is visible. All three measured in one
-// run, interleaved, so the machine's state is the same for each. A window counts as visible as
-// soon as its ShowWindow begins, while the header can only be read once Dadomat's ShowWindow
-// has ended and its message loop answers; and showing costs Wine more the larger the window.
-// So notepad and the bare window are also started at Dadomat's size and timed until they
-// answer a message as well: the like-for-like figures.
+// Start-up time: from CreateProcess until a program's window is visible and answers a message,
+// for Dadomat, Wine's (or Windows') notepad.exe and this project's bare-window program
+// (bench_leeres_fenster, beside this benchmark). All measured in one run, interleaved, so the
+// machine's state is the same for each. A window counts as visible as soon as its ShowWindow
+// begins, and showing costs Wine more the larger the window; so notepad and the bare window are
+// also started at Dadomat's size and, like Dadomat, timed until their window answers: the
+// like-for-like figures. Dadomat is timed a second time until its header can be read from the
+// result area, which costs the reader a few more round trips to its thread; every start is
+// checked for the header, untimed.
 #include "e2e/Treiber.h"
 
 #include <windows.h>
@@ -26,22 +27,37 @@ double Elapsed(Clock::time_point AStart) {
   return std::chrono::duration<double, std::milli>(Clock::now() - AStart).count();
 }
 
-// Milliseconds until the header stands in the result area, or a negative value on failure.
-double DadomatStart(const std::wstring& AProgram = {}) {
+// The process's visible top-level window, waited for; then a message sent to it and answered.
+HWND VisibleAndAnswering(const e2e::Process& AStarted) {
+  HWND Window = nullptr;
+  e2e::WaitUntil([&] {
+    for (HWND W : AStarted.TopLevelWindows())
+      if (IsWindowVisible(W)) Window = W;
+    return Window != nullptr;
+  });
+  if (Window && !SendMessageTimeoutW(Window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr)) return nullptr;
+  return Window;
+}
+
+// Milliseconds until the main window answers, the same as for the other programs; AHeaderMs gets
+// the milliseconds until the header could be read. Negative values on failure, also when the
+// answering window is not the main window or its result area never shows the header.
+double DadomatStart(std::vector<double>& AHeaderMs, const std::wstring& AProgram = {}) {
   e2e::Process Program;
   e2e::StartOptions Options;
   Options.Program = AProgram;
   const auto Start = Clock::now();
   if (!Program.Start(Options)) return -1;
+  const HWND Window = VisibleAndAnswering(Program);
+  const double Ms = Elapsed(Start);
   const HWND Main = Program.WaitForWindow();
-  if (!Main) return -1;
-  const bool HeaderShown = e2e::WaitUntil([&] {
+  const bool HeaderShown = Main == Window && e2e::WaitUntil([&] {
     const auto Lines = e2e::ResultLines(Main);
     return !Lines.empty() && Lines[0] == L"Gewürfelt wurde:";
   });
-  const double Ms = Elapsed(Start);
-  PostMessageW(Main, WM_CLOSE, 0, 0);
-  Program.WaitForExit();
+  AHeaderMs.push_back(HeaderShown ? Elapsed(Start) : -1);
+  if (Main) PostMessageW(Main, WM_CLOSE, 0, 0);
+  if (!Program.WaitForExit()) Program.Kill();
   return HeaderShown ? Ms : -1;
 }
 
@@ -56,12 +72,15 @@ double WindowStart(const std::wstring& AProgram, const std::wstring& AArguments 
   const auto Start = Clock::now();
   if (!Started.Start(Options)) return -1;
   HWND Window = nullptr;
-  e2e::WaitUntil([&] {
-    for (HWND W : Started.TopLevelWindows())
-      if (IsWindowVisible(W)) Window = W;
-    return Window != nullptr;
-  });
-  if (Window && AAnswering) SendMessageTimeoutW(Window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, nullptr);
+  if (AAnswering) {
+    Window = VisibleAndAnswering(Started);
+  } else {
+    e2e::WaitUntil([&] {
+      for (HWND W : Started.TopLevelWindows())
+        if (IsWindowVisible(W)) Window = W;
+      return Window != nullptr;
+    });
+  }
   const double Ms = Elapsed(Start);
   RECT Rect{};
   if (Window && GetWindowRect(Window, &Rect)) gLastSize = {Rect.right - Rect.left, Rect.bottom - Rect.top};
@@ -116,7 +135,7 @@ int main(int argc, char** argv) {
   // Another build of Dadomat to set beside this one, for example the one before a change.
   std::wstring Other;
   if (const char* Path = std::getenv("DADOMAT_VERGLEICH_EXE")) Other = e2e::WindowsPath(Path);
-  std::vector<double> Dadomat, Others, Notepads, Bares, NotepadsSized, BaresSized;
+  std::vector<double> Dadomat, DadomatHeader, Others, OthersHeader, Notepads, Bares, NotepadsSized, BaresSized;
   // Dadomat's window: the work area's width and 80 % of its height.
   RECT Work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
@@ -137,12 +156,12 @@ int main(int argc, char** argv) {
     std::vector<double>* Times;
     std::function<double()> Start;
   };
-  std::vector<Kind> Kinds = {{&Dadomat, [] { return DadomatStart(); }},
+  std::vector<Kind> Kinds = {{&Dadomat, [&] { return DadomatStart(DadomatHeader); }},
                              {&Notepads, [&] { return NotepadStart(nullptr, NotepadSeen); }},
                              {&Bares, [&] { return WindowStart(Bare); }},
                              {&NotepadsSized, [&] { return NotepadStart(&DadomatSize, NotepadSizedSeen); }},
                              {&BaresSized, [&] { return WindowStart(Bare, SizeArguments, true); }}};
-  if (!Other.empty()) Kinds.push_back({&Others, [&] { return DadomatStart(Other); }});
+  if (!Other.empty()) Kinds.push_back({&Others, [&] { return DadomatStart(OthersHeader, Other); }});
   // One start of each first, unmeasured: it loads the DLLs into the file cache for all.
   for (auto& K : Kinds) K.Start();
   // Each round starts with another program, so none is always the one after a pause.
@@ -154,8 +173,15 @@ int main(int argc, char** argv) {
   }
   DestroyWindow(KeepDesktop);
   NotepadSize(nullptr);
-  if (!Other.empty()) Report("other Dadomat to its header", Others);
-  const double D = Report("Dadomat.exe to its header", Dadomat);
+  // The unmeasured first starts of the Dadomats gave header times as well.
+  DadomatHeader.erase(DadomatHeader.begin());
+  if (!OthersHeader.empty()) OthersHeader.erase(OthersHeader.begin());
+  if (!Other.empty()) {
+    Report("other Dadomat to its window answering", Others);
+    Report("other Dadomat to its header", OthersHeader);
+  }
+  Report("Dadomat.exe to its header", DadomatHeader);
+  const double D = Report("Dadomat.exe to its window answering", Dadomat);
   const double N = Report("notepad.exe to its window", Notepads);
   const double B = Report("bare window to its window", Bares);
   const double NS = Report("notepad.exe, Dadomat's size, to its window answering", NotepadsSized);
