@@ -2,10 +2,9 @@
 #   dadomat_native_test: GoogleTest on the host, window-free logic only, under the sanitizers.
 #   dadomat_win32_test:  GoogleTest built for Windows, run under wine64 (the toolchain's emulator).
 #   dadomat_e2e_test:    a Windows program that starts Dadomat.exe and drives it by real input.
-# A Windows test takes a desktop of its own (a display and a Wine prefix) while it runs: CTest's
-# resource "desktops", which scripts/wine-env.sh describes in DADOMAT_DESKTOP_RESOURCES. Run with
-# --resource-spec-file "$DADOMAT_DESKTOP_RESOURCES" -j N, N programs run at once, each alone on its
-# desktop; without that file, run them one at a time (CTest's default).
+# A Windows test takes a desktop of its own (a display and a Wine prefix) while it runs: its
+# wrapper (tests/desktop.sh) locks a free one of those scripts/wine-env.sh made. With N desktops,
+# `ctest -j N` runs N programs at once, each alone on its desktop.
 
 # One test executable: its sources, the libraries it links, and a CTest entry with a label.
 function(_dadomat_test name label timeout)
@@ -29,7 +28,6 @@ function(dadomat_win32_test name)
     return()
   endif()
   _dadomat_test(${name} win32 300 ${ARGN})
-  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS desktops:1)
   # The shared test support lives in tests/testhilfen.
   target_link_libraries(${name} PRIVATE dadomat_testhilfen dadomat_win GTest::gtest_main)
 endfunction()
@@ -42,7 +40,7 @@ function(dadomat_e2e_test name)
   # The driver (tests/e2e) starts the program and sends it real input; it brings the shared support.
   target_link_libraries(${name} PRIVATE dadomat_e2e_driver dadomat_win GTest::gtest_main)
   add_dependencies(${name} Dadomat)
-  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS desktops:1 ENVIRONMENT "DADOMAT_EXE=$<TARGET_FILE:Dadomat>")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "DADOMAT_EXE=$<TARGET_FILE:Dadomat>")
 endfunction()
 
 # The shipped i686 exe, started by the e2e executables above (which stay x86_64) through 32-bit
@@ -63,7 +61,7 @@ function(dadomat_e2e_i686_test name filter)
   set(dir ${CMAKE_BINARY_DIR}/tests/i686)
   file(MAKE_DIRECTORY ${dir})
   add_test(NAME ${name}_i686 COMMAND ${name} --gtest_filter=${filter} WORKING_DIRECTORY ${dir})
-  set_tests_properties(${name}_i686 PROPERTIES LABELS e2e-i686 TIMEOUT 1200 RESOURCE_GROUPS desktops:1
+  set_tests_properties(${name}_i686 PROPERTIES LABELS e2e-i686 TIMEOUT 1200
     ENVIRONMENT "DADOMAT_EXE=${DADOMAT_SHIPPED_EXE};DADOMAT_E2E_BOUNDS=4"
     SKIP_REGULAR_EXPRESSION "32-bit programs cannot run here")
 endfunction()

@@ -62,13 +62,11 @@ if check "x86_64 build" build win64; then
   # Two desktops, so that two test programs run at once, each alone on its own.
   export DADOMAT_DESKTOPS=${DADOMAT_DESKTOPS:-2}
   source scripts/wine-env.sh
-  ctest --preset win64 -LE e2e-i686 -j "$DADOMAT_DESKTOPS" --resource-spec-file "$DADOMAT_DESKTOP_RESOURCES" 2>&1 |
-    tee "$log"
+  ctest --preset win64 -LE e2e-i686 -j "$DADOMAT_DESKTOPS" 2>&1 | tee "$log"
   count build/win64
   echo "== the shipped exe (i686) end to end, under 32-bit Wine (QEMU user emulation)"
   wine_env_i386
-  ctest --preset win64 -L e2e-i686 -j "$DADOMAT_DESKTOPS" --resource-spec-file "$DADOMAT_DESKTOP_RESOURCES" 2>&1 |
-    tee "$log"
+  ctest --preset win64 -L e2e-i686 -j "$DADOMAT_DESKTOPS" 2>&1 | tee "$log"
   count build/win64
   wine_env_stop
 fi

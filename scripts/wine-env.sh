@@ -4,8 +4,8 @@
 # The prefix is 64-bit only, made fast; wine_env_i386 gives each desktop one that runs 32-bit
 # programs instead.
 # With DADOMAT_DESKTOPS=N (default 1) there are N such desktops, each a display with a prefix of
-# its own, made at the same time; DADOMAT_DESKTOP_RESOURCES names CTest's resource file for them, so
-# that N test programs run at once, each alone on its desktop (tests/desktop.sh picks it).
+# its own, made at the same time, so that N test programs run at once, each alone on its desktop
+# (tests/desktop.sh locks a free one for each).
 
 wine_env_dir=$(mktemp -d /tmp/dadomat-wine.XXXXXX)
 export WINEPREFIX=$wine_env_dir/prefix
@@ -152,12 +152,11 @@ wine_env_prefix64() {
 }
 
 # Desktop 0 is the display and prefix above; the others get their own, made alongside it. Each
-# is described by a file that tests/desktop.sh reads, and CTest learns of them from its resource file.
+# is described by a file that tests/desktop.sh reads and locks while a test program uses it.
 wine_env_desktops() {
-  local count=${DADOMAT_DESKTOPS:-1} i slots booting=()
+  local count=${DADOMAT_DESKTOPS:-1} i booting=()
   export DADOMAT_DESKTOP_DIR=$wine_env_dir
   printf 'export DISPLAY=%s WINEPREFIX=%s\n' "$DISPLAY" "$WINEPREFIX" >"$wine_env_dir/desktop-0.env"
-  slots='{"id": "0", "slots": 1}'
   for ((i = 1; i < count; i++)); do
     local number
     number=$(wine_env_xvfb) || break
@@ -167,12 +166,9 @@ wine_env_desktops() {
     ) &
     booting+=($!)
     printf 'export DISPLAY=:%s WINEPREFIX=%s\n' "$number" "$wine_env_dir/prefix-desktop$i" >"$wine_env_dir/desktop-$i.env"
-    slots+=", {\"id\": \"$i\", \"slots\": 1}"
   done
   wine_env_prefix64
   if [ "${#booting[@]}" -gt 0 ]; then wait "${booting[@]}"; fi
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"desktops": [%s]}]}\n' "$slots" >"$wine_env_dir/desktops.json"
-  export DADOMAT_DESKTOP_RESOURCES=$wine_env_dir/desktops.json
   if [ "$i" -gt 1 ]; then echo "wine-env: $i desktops, each a display with a prefix of its own"; fi
 }
 

@@ -3,4 +3,4 @@
 # Wine prefix: the test script makes a throwaway one first.
 . "$(dirname "$0")/desktop.sh"
 : "${WINEPREFIX:?start the Windows tests through scripts/test.sh, which makes a throwaway Wine prefix}"
-exec "$(dirname "$0")/../scripts/wine64" "$@"
+"$(dirname "$0")/../scripts/wine64" "$@" 9>&-

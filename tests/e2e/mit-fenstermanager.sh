@@ -16,7 +16,7 @@ if wm_runs; then
   echo "a window manager already runs on $DISPLAY" >&2
   exit 1
 fi
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >/dev/null 2>&1 9>&- &
 wm=$!
 i=0
 until wm_runs; do
@@ -30,7 +30,7 @@ until wm_runs; do
 done
 echo "window manager: openbox (pid $wm) on $DISPLAY"
 # The tests may tell what a window manager decides from what the program does.
-DADOMAT_FENSTERMANAGER=openbox "$@"
+DADOMAT_FENSTERMANAGER=openbox "$@" 9>&-
 rc=$?
 kill $wm 2>/dev/null
 wait $wm 2>/dev/null
