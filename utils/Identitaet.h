@@ -1,6 +1,6 @@
 #pragma once
 // Who the program is: the names by which its windows, its copies and its mailbox find each
-// other, written once. The component layer names no program: the program block hands it the
+// other, written once. The component layer names no program: the program's entry hands it the
 // window class (TApplication's constructor).
 #include <string>
 
