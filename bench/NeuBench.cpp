@@ -11,6 +11,8 @@
 // Prints milliseconds; each figure of 1 checks that the area then holds the header alone.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
+#include "utils/Identitaet.h"
+#include "wuerfel/Wuerfel.h"
 
 #include <windows.h>
 
@@ -47,7 +49,7 @@ void Prefill(unsigned ALines) {
   std::wstring Block = std::wstring(Kopfzeile) + L"\r";
   for (unsigned k = 1; k < ALines; ++k) {
     const int Die = static_cast<int>(k % 6) + 1;
-    Block += haupt::ResultLine(k, &Die, 1) + L"\r";
+    Block += wuerfel::ResultLine(k, &Die, 1) + L"\r";
   }
   Block.pop_back();
   Memo.AppendLine(Block, 0);
@@ -211,7 +213,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 3 && std::wstring(argv[1]) == L"schliessen") CloseLines = static_cast<unsigned>(_wtoi(argv[2]));
   int Code = 0;
   {
-    TApplication Anwendung;
+    TApplication Anwendung(kFensterklasse);
     Code = RunProgramBlock(Block);
   }
   if (CloseLines) {

@@ -4,6 +4,7 @@
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
 #include "utils/SicherSpeichern.h"
+#include "wuerfel/Wuerfel.h"
 
 #include <windows.h>
 #include <psapi.h>
@@ -78,7 +79,7 @@ void Block() {
   // The log filled in one block, as a long evening of five-dice rolls leaves it.
   std::wstring Block = L"Gewürfelt wurde:";  // the header; each line follows a break
   const int Dice[5] = {6, 1, 3, 3, 5};
-  for (unsigned n = 1; n <= Lines; ++n) Block += L"\r" + haupt::ResultLine(n, Dice, 5);
+  for (unsigned n = 1; n <= Lines; ++n) Block += L"\r" + wuerfel::ResultLine(n, Dice, 5);
   Form1->Memo1.Clear();
   Form1->Memo1.AppendLine(Block, 0);
   const std::size_t Characters = Form1->Memo1.TextLength();

@@ -9,6 +9,8 @@
 // Prints microseconds per roll; no sound file may lie in the working directory.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
+#include "utils/Identitaet.h"
+#include "wuerfel/Wuerfel.h"
 
 #include <windows.h>
 
@@ -81,11 +83,11 @@ void Block() {
   std::puts("append and caret alone on a prefilled result area, with repaint");
   std::printf("%10s %12s %12s %12s\n", "lines", "median us", "p95 us", "max us");
   const std::wstring Line = L"12345.: 6 1 3 3 5";
-  haupt::LogModel Log;
+  wuerfel::LogModel Log;
   auto Prefill = [&](unsigned ALength) {
     Form1->Memo1.Clear();
     std::wstring Block;
-    Log = haupt::LogModel{};
+    Log = wuerfel::LogModel{};
     for (unsigned i = 0; i + 1 < ALength; ++i) {
       Block += Line + L"\r";
       Log.Append(Line.size());
@@ -170,6 +172,6 @@ void Block() {
 }  // namespace
 
 int wmain() {
-  TApplication Anwendung;
+  TApplication Anwendung(kFensterklasse);
   return RunProgramBlock(Block);
 }

@@ -12,7 +12,7 @@ TForm1* Form1 = nullptr;
 THintergrundForm* Hintergrunddialog = nullptr;
 TFont* AktuelleSchrift = nullptr;
 TColor AktuelleFarbe = clWhite;
-haupt::Generator Wuerfelgenerator;
+wuerfel::Generator Wuerfelgenerator;
 
 namespace {
 
@@ -70,7 +70,7 @@ void TForm1::Einrichten() {
 
   Memo1.SetReadOnly(true);
   Memo1.SetUiaName(Ergebnisname);
-  Memo1.SetMaxLength(haupt::LogCapacity);
+  Memo1.SetMaxLength(wuerfel::LogCapacity);
   Memo1.PopupMenu = &PopupMenu1;
   Memo1.OnSelectionChange = {this, &TForm1::Memo1SelectionChange};
   Memo1.OnKeyPress = {this, &TForm1::Memo1KeyPress};
@@ -176,9 +176,9 @@ void TForm1::Button1Click(TObject* Sender) {
     MediaPlayer1.Play();
   }
   std::array<int, 5> Wuerfel{};
-  for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(haupt::Seiten)) + 1;
+  for (int i = 0; i < WuerfelNr; ++i) Wuerfel[static_cast<std::size_t>(i)] = static_cast<int>(Wuerfelgenerator.DrawBelow(wuerfel::Seiten)) + 1;
   const std::uint32_t Nummer = FLog.LineCount;
-  SetMemotext(haupt::ResultLine(Nummer, Wuerfel.data(), WuerfelNr));
+  SetMemotext(wuerfel::ResultLine(Nummer, Wuerfel.data(), WuerfelNr));
   FLetzteAnsage = haupt::WurfAnsage(Nummer, Wuerfel.data(), WuerfelNr);
   Ansage1.Announce(FLetzteAnsage);
 }

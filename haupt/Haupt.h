@@ -2,7 +2,7 @@
 // TForm1, the main window: five roll buttons, the result log, the status bar, the menus and the
 // roll sound. Members are declared in the order of the form definition, which is also the
 // component, tab and z-order.
-#include "haupt/Wuerfel.h"
+#include "wuerfel/Wuerfel.h"
 #include "komponenten/Button.h"
 #include "komponenten/FontDialog.h"
 #include "komponenten/Form.h"
@@ -118,7 +118,7 @@ public:
   void PuKopierenClick(TObject* Sender);
 
   // The result log's counts, kept here: the control would count wrapped screen lines.
-  const haupt::LogModel& Log() const { return FLog; }
+  const wuerfel::LogModel& Log() const { return FLog; }
 
 private:
   // The five roll buttons and the five radio items of the dice menu, each in the order of its
@@ -141,7 +141,7 @@ private:
 
   // The background entry, always within the table.
   int FHintergrundNr = 0;
-  haupt::LogModel FLog;
+  wuerfel::LogModel FLog;
   // What the last roll since the header announced, for a listener to hear it again; empty
   // when there was none.
   std::wstring FLetzteAnsage;
@@ -156,4 +156,4 @@ extern THintergrundForm* Hintergrunddialog;
 extern TFont* AktuelleSchrift;
 extern TColor AktuelleFarbe;
 // The dice generator of the process; its state starts at 0.
-extern haupt::Generator Wuerfelgenerator;
+extern wuerfel::Generator Wuerfelgenerator;

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <utility>
+
 namespace {
 
 LRESULT CALLBACK HiddenWindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) noexcept {
@@ -22,7 +24,7 @@ std::wstring ModuleBaseName() {
 }
 
 HWND CreateHiddenWindow(const std::wstring& ATitle) {
-  static const wchar_t ClassName[] = L"DadomatAnwendung";
+  static const wchar_t ClassName[] = L"Komponenten.Anwendung";
   WNDCLASSEXW Class{};
   Class.cbSize = sizeof Class;
   Class.lpfnWndProc = HiddenWindowProc;
@@ -37,7 +39,8 @@ HWND CreateHiddenWindow(const std::wstring& ATitle) {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication() : TComponent(nullptr), FTitle(ModuleBaseName()) {
+TApplication::TApplication(std::wstring AWindowClass)
+    : TComponent(nullptr), FWindowClass(std::move(AWindowClass)), FTitle(ModuleBaseName()) {
   Application = this;
   SetErrorSink({this, &TApplication::HandleException});
 }

@@ -15,8 +15,10 @@ class TForm;
 
 class TApplication : public TComponent {
 public:
-  // One at a time: the constructor makes it the one Application points to.
-  TApplication();
+  // One at a time: the constructor makes it the one Application points to. AWindowClass is the
+  // window class of its forms, by which other programs find them: the program names it, the
+  // layer names none.
+  explicit TApplication(std::wstring AWindowClass);
   ~TApplication() override;
 
   // The hidden window, made on first need (Initialize, or a form that asks for its owner): a
@@ -31,6 +33,7 @@ public:
   // button itself.
   void SetMainFormOnTaskBar(bool AValue);
   const std::wstring& Title() const { return FTitle; }
+  const std::wstring& WindowClass() const { return FWindowClass; }
   void SetTitle(const std::wstring& ATitle);
 
   // The first form created is the main form. The reference is set before OnCreate runs.
@@ -69,6 +72,7 @@ private:
   void ProcessMessage(MSG& AMessage);
 
   mutable UniqueHwnd FHandle;
+  std::wstring FWindowClass;
   std::wstring FTitle;
   bool FMainFormOnTaskBar = false;
   bool FTerminated = false;

@@ -1,5 +1,5 @@
 #pragma once
-// The component layer: a thin stand-in for a form library, offering only what Dadomat uses.
+// The component layer: a thin stand-in for a form library, offering only what the program uses.
 //
 // Conventions, once for the whole layer:
 // - Every component has an owner (or none) and sits in its owner's Components list in creation

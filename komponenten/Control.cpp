@@ -8,7 +8,7 @@ namespace {
 
 // The window property that leads from a window to its control object; one lookup for layer
 // windows and subclassed native controls alike.
-constexpr wchar_t ControlProperty[] = L"Dadomat.Steuerelement";
+constexpr wchar_t ControlProperty[] = L"Komponenten.Steuerelement";
 
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 
@@ -51,8 +51,20 @@ LRESULT CALLBACK LayerSubclassProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPAR
   return Result;
 }
 
-const wchar_t* LayerWindowClass() {
-  static const ATOM Atom = [] {
+namespace {
+
+// The name the layer's class was registered under; empty before the first form. A window of
+// any other class is a native control.
+std::wstring& RegisteredLayerClass() {
+  static std::wstring Name;
+  return Name;
+}
+
+}  // namespace
+
+const wchar_t* LayerWindowClass(const std::wstring& AName) {
+  std::wstring& Name = RegisteredLayerClass();
+  if (Name.empty()) {
     WNDCLASSEXW Class{};
     Class.cbSize = sizeof Class;
     Class.style = CS_DBLCLKS;
@@ -60,11 +72,13 @@ const wchar_t* LayerWindowClass() {
     Class.hInstance = GetModuleHandleW(nullptr);
     Class.hIcon = LoadIconW(Class.hInstance, MAKEINTRESOURCEW(1));
     Class.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    Class.lpszClassName = kLayerWindowClass;
-    return RegisterClassExW(&Class);
-  }();
-  (void)Atom;
-  return kLayerWindowClass;
+    Class.lpszClassName = AName.c_str();
+    // A failed registration leaves the name empty; the form's CreateWindowExW then fails and
+    // says which class it missed.
+    if (!RegisterClassExW(&Class)) return AName.c_str();
+    Name = AName;
+  }
+  return Name.c_str();
 }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
@@ -121,7 +135,7 @@ LRESULT TWinControl::Dispatch(TWinControl* AControl, TMessage& AMessage) noexcep
 }
 
 void TWinControl::CreateHandle(const TCreateParams& AParams) {
-  const bool Native = AParams.ClassName != LayerWindowClass();
+  const bool Native = AParams.ClassName != RegisteredLayerClass();
   HWND Parent = AParams.Parent;
   if (!Parent && this->Parent()) Parent = this->Parent()->Handle();
   DWORD Style = AParams.Style;

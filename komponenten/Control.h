@@ -5,11 +5,11 @@
 #include "komponenten/Component.h"
 #include "komponenten/Font.h"
 #include "komponenten/Handles.h"
-#include "utils/Identitaet.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 struct TMessage {
   UINT Msg;
@@ -171,6 +171,7 @@ private:
   UniqueHbrush FBrush;
 };
 
-// The window class every layer window (forms) is created with; registered at its first use.
-inline constexpr const wchar_t* kLayerWindowClass = kFensterklasse;
-const wchar_t* LayerWindowClass();
+// The window class every layer window (forms) is created with, registered under AName at the
+// first call. The name is the application's to give (other programs find its forms by it), and
+// one class serves the process: a later call returns the class registered first.
+const wchar_t* LayerWindowClass(const std::wstring& AName);

@@ -10,7 +10,7 @@ namespace {
 constexpr UINT WmDpiChanged = 0x02E0;  // WM_DPICHANGED, newer than the SDK level we build for
 
 TCreateParams FormParams(TFormBorderStyle ABorderStyle, TForm* AForm) {
-  TCreateParams Params{LayerWindowClass(), WS_CLIPCHILDREN};
+  TCreateParams Params{LayerWindowClass(Application->WindowClass()), WS_CLIPCHILDREN};
   if (ABorderStyle == TFormBorderStyle::bsDialog) {
     Params.Style |= WS_POPUP | WS_CAPTION | WS_SYSMENU;
     Params.ExStyle |= WS_EX_DLGMODALFRAME;

@@ -2,6 +2,7 @@
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
 #include "program/Instanz.h"
+#include "utils/Identitaet.h"
 
 #include <windows.h>
 
@@ -32,6 +33,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // destroyed only after the block, and the last-chance box of a failed block still names the
   // program by its title. Its hidden window comes with Initialize, so a second start, which
   // returns before that, never makes one.
-  TApplication Anwendung;
+  TApplication Anwendung(kFensterklasse);
   return RunProgramBlock(ProgrammBlock);
 }

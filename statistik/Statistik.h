@@ -2,8 +2,8 @@
 // What the statistics dialog shows, window-free so it is tested on the host: the face counts'
 // texts in German number format, the chi-square test against equal chances, and the scale of
 // the bars.
-#include "haupt/Wuerfel.h"
 #include "utils/Geometrie.h"
+#include "wuerfel/Wuerfel.h"
 
 #include <array>
 #include <cstddef>
@@ -15,8 +15,8 @@ namespace statistik {
 using geometrie::Rechteck;
 using geometrie::Skaliert;
 
-using haupt::Augenzaehlung;
-using haupt::Seiten;
+using wuerfel::Augenzaehlung;
+using wuerfel::Seiten;
 
 // The regularised upper incomplete gamma function Q(a, x) = Γ(a, x) / Γ(a), for a > 0, x >= 0.
 double ObereGammaRegularisiert(double a, double x);

@@ -1,7 +1,7 @@
 #pragma once
 // Who the program is: the names by which its windows, its copies and its mailbox find each
-// other, written once. Nothing of the program is included here, so every room may include it,
-// the component layer too.
+// other, written once. The component layer names no program: the program's entry hands it the
+// window class (TApplication's constructor).
 #include <string>
 
 // The main window's caption and the application's title; what a second start looks for.
@@ -10,7 +10,7 @@ inline constexpr wchar_t kProgrammTitel[] = L"Dadomat V1.01";
 inline constexpr const wchar_t* kSperrName = kProgrammTitel;
 // The mailbox: a key of that name directly under HKEY_CURRENT_USER.
 inline constexpr wchar_t kPostfach[] = L"Dadomat";
-// The window class of every window of the component layer, the main window included.
+// The window class of every form of the component layer, the main window included.
 inline constexpr wchar_t kFensterklasse[] = L"DadomatFenster";
 
 // The lock of mailbox APostfach: a named mutex "DadomatPostfach:" and the mailbox's name, with

@@ -6,8 +6,8 @@
 // functions; the native tables hold them as literals.
 #include "e2e/Treiber.h"
 #include "haupt/Ansage.h"
-#include "haupt/AnsageErwartet.h"
 #include "statistik/Statistik.h"
+#include "testhilfen/AnsageErwartet.h"
 
 #include <gtest/gtest.h>
 #include <oleacc.h>

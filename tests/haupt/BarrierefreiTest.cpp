@@ -6,7 +6,7 @@
 #include "haupt/Kontrast.h"
 #include "hintergrund/Farbtabelle.h"
 #include "komponenten/Application.h"
-#include "haupt/AnsageErwartet.h"
+#include "testhilfen/AnsageErwartet.h"
 #include "testhilfen/Anwendung.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "komponenten/Application.h"
 #include "testhilfen/Anwendung.h"
 #include "testhilfen/Rechteck.h"
+#include "utils/Identitaet.h"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,7 @@ TEST_F(HauptfensterIntern, AfterTheColourDialogTheFocusIsBackInTheResultAreaAtOn
       HWND Dialog = nullptr;
       for (int i = 0; i < 500 && !(Dialog && IsWindowVisible(Dialog)); ++i) {
         Sleep(10);
-        Dialog = FindWindowW(kLayerWindowClass, L"Schrifthintergrund wählen");
+        Dialog = FindWindowW(kFensterklasse, L"Schrifthintergrund wählen");
       }
       PostMessageW(Dialog, WM_KEYDOWN, F.Taste, 1);
       for (int i = 0; i < 5000 && IsWindowVisible(Dialog); ++i) Sleep(1);

@@ -1,7 +1,7 @@
 // The colour dialog as a window: its list, its keys and its layout, under Wine.
 #include "hintergrund/KsHintergrund.h"
 
-#include "hintergrund/GdiAusdehnung.h"
+#include "testhilfen/GdiAusdehnung.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

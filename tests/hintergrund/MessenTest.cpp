@@ -1,7 +1,7 @@
 // ControlHeightForFont and TextWidthForFont on the real screen DC, against GDI's own extents.
 #include "komponenten/Messen.h"
 
-#include "hintergrund/GdiAusdehnung.h"
+#include "testhilfen/GdiAusdehnung.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -155,6 +155,18 @@ TEST_F(Komponenten, ComponentsAreListedInCreationOrderAndLeaveTheListWhenTheyDie
   EXPECT_EQ(GetWindow(Form->Eins.Handle(), GW_HWNDNEXT), Form->Zwei.Handle());
 }
 
+// The layer names no window class of its own: a form is made with the one its application was
+// given, and only the native controls on it are subclassed.
+TEST_F(Komponenten, AFormIsMadeWithTheWindowClassItsApplicationWasGiven) {
+  ASSERT_FALSE(Application->WindowClass().empty());
+  wchar_t Klasse[64]{};
+  ASSERT_GT(GetClassNameW(Form->Handle(), Klasse, 64), 0);
+  EXPECT_EQ(std::wstring(Klasse), Application->WindowClass());
+  EXPECT_FALSE(HatSubclass(Form->Handle(), LayerSubclassProc, 1));
+  EXPECT_TRUE(HatSubclass(Form->Eins.Handle(), LayerSubclassProc, 1));
+  EXPECT_EQ(TWinControl::FindControl(Form->Handle()), Form.get());
+}
+
 TEST_F(Komponenten, AControlsSubclassGoesWithItsWindowWhoeverDestroysIt) {
   const HWND Knopf = Form->Eins.Handle();
   ASSERT_TRUE(HatSubclass(Knopf, LayerSubclassProc, 1));

@@ -6,12 +6,13 @@
 #include <memory>
 
 #include "komponenten/Application.h"
+#include "utils/Identitaet.h"
 
 namespace testhilfen {
 
 class AnwendungsUmgebung : public ::testing::Environment {
 public:
-  void SetUp() override { FAnwendung = std::make_unique<TApplication>(); }
+  void SetUp() override { FAnwendung = std::make_unique<TApplication>(kFensterklasse); }
   void TearDown() override {
     FAnwendung->DestroyForms();
     FAnwendung->Finalize();

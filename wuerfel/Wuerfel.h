@@ -1,13 +1,14 @@
 #pragma once
 // The dice generator, the result line and the result log's arithmetic: window-free, so they
-// are tested on the host.
+// are tested on the host. The main window rolls and logs with them; the statistics take the
+// die's faces from here too, so there is one face count.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace haupt {
+namespace wuerfel {
 
 // The faces of a die, one to six, and how often each was rolled (index 0 for a one).
 constexpr std::size_t Seiten = 6;
@@ -51,4 +52,4 @@ struct LogModel {
   std::size_t Append(std::wstring_view ALine);
 };
 
-}  // namespace haupt
+}  // namespace wuerfel

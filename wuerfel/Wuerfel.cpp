@@ -1,6 +1,6 @@
-#include "haupt/Wuerfel.h"
+#include "wuerfel/Wuerfel.h"
 
-namespace haupt {
+namespace wuerfel {
 
 std::uint32_t Generator::DrawBelow(std::uint32_t Range) {
   State = State * 134775813u + 1u;
@@ -21,9 +21,9 @@ std::wstring ResultLine(std::uint32_t LineNumber, const int* Dice, int Count) {
   return Line;
 }
 
-}  // namespace haupt
+}  // namespace wuerfel
 
-namespace haupt {
+namespace wuerfel {
 
 std::size_t LogModel::Append(std::size_t ALineLength) {
   ++LineCount;
@@ -44,4 +44,4 @@ std::size_t LogModel::Append(std::wstring_view ALine) {
   return Append(ALine.size());
 }
 
-}  // namespace haupt
+}  // namespace wuerfel
