@@ -31,17 +31,48 @@ wine_env_stop() {
   rm -rf "$wine_env_dir"
 }
 
-# Starts Xvfb on the first free display number and prints that number.
+# Whether display number $1 is taken: by a server of this root (its socket or lock file in /tmp),
+# or by one in another root that shares the network namespace, which shows only by its abstract
+# socket.
+wine_env_display_taken() {
+  [ -e /tmp/.X11-unix/X$1 ] || [ -e /tmp/.X$1-lock ] ||
+    grep -q " @/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
+}
+
+# Whether the listening abstract socket of display $1 belongs to process $2. A client tries the
+# abstract socket first, so a server that did not get it would leave its clients talking to
+# another root's server.
+wine_env_owns_display() {
+  local inode
+  inode=$(awk -v path="@/tmp/.X11-unix/X$1" '$8 == path && $6 == "01" { print $7; exit }' /proc/net/unix 2>/dev/null)
+  [ -z "$inode" ] && return 0  # no abstract sockets on this system: the lock file decides
+  ls -l "/proc/$2/fd" 2>/dev/null | grep -q "socket:\[$inode\]"
+}
+
+# Starts Xvfb on the first free display number and prints that number. Another script may pick
+# the same number at the same moment; only one server gets its lock file, and the other one ends,
+# so a number counts only once its server says it is ready (-displayfd) and holds its socket.
 wine_env_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp >"$wine_env_dir/xvfb-$n.log" 2>&1 &
-      echo $! >>"$wine_env_dir/xvfb.pids"
-      for _ in $(seq 1 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.05; done
+  local n pid ready
+  for n in $(seq 90 160); do
+    wine_env_display_taken "$n" && continue
+    ready=$wine_env_dir/xvfb-$n.ready
+    : >"$ready"
+    Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp -displayfd 3 3>"$ready" >"$wine_env_dir/xvfb-$n.log" 2>&1 &
+    pid=$!
+    # Xvfb writes the number once it takes connections, or ends; the bound is for a server that
+    # hangs, which no test could use either.
+    for _ in $(seq 1 600); do
+      [ -s "$ready" ] || ! kill -0 "$pid" 2>/dev/null && break
+      sleep 0.05
+    done
+    if [ "$(cat "$ready")" = "$n" ] && kill -0 "$pid" 2>/dev/null && wine_env_owns_display "$n" "$pid"; then
+      echo "$pid" >>"$wine_env_dir/xvfb.pids"
       echo "$n"
       return 0
     fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   done
   return 1
 }
