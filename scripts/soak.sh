@@ -57,12 +57,17 @@ run_round() {  # $1: the folder for this round's logs
     trap wine_env_stop EXIT
     filter=()
     [ -n "$SOAK_REGEX" ] && filter=(-R "$SOAK_REGEX")
+    i686=no
+    if [[ $SOAK_SETS == *i686* ]] &&
+       ctest --preset win64 -L e2e-i686 "${filter[@]}" -N 2>/dev/null | grep -q "Total Tests: [1-9]"; then
+      i686=yes
+      wine_env_i386_start >>"$SOAK_DIR/wine-env.log" 2>&1
+    fi
     if [[ $SOAK_SETS == *win64* ]]; then
       ctest --preset win64 -LE e2e-i686 "${filter[@]}" -j 2 >"$SOAK_DIR/win64.out" 2>&1
       cp build/win64/Testing/Temporary/LastTest.log "$SOAK_DIR/win64.log" 2>/dev/null
     fi
-    if [[ $SOAK_SETS == *i686* ]] &&
-       ctest --preset win64 -L e2e-i686 "${filter[@]}" -N 2>/dev/null | grep -q "Total Tests: [1-9]"; then
+    if [ $i686 = yes ]; then
       wine_env_i386 >>"$SOAK_DIR/wine-env.log" 2>&1
       ctest --preset win64 -L e2e-i686 "${filter[@]}" -j 2 >"$SOAK_DIR/i686.out" 2>&1
       cp build/win64/Testing/Temporary/LastTest.log "$SOAK_DIR/i686.log" 2>/dev/null

@@ -79,11 +79,13 @@ if check "x86_64 build" build win64; then
   # Two desktops, so that two test programs run at once, each alone on its own.
   export DADOMAT_DESKTOPS=${DADOMAT_DESKTOPS:-2}
   source scripts/wine-env.sh
+  # The prefixes for the shipped exe boot under emulation meanwhile.
+  wine_env_i386_start
   step "x86_64 Windows and end-to-end tests"
   ctest --preset win64 -LE e2e-i686 -j "$DADOMAT_DESKTOPS" 2>&1 | tee "$log"
   count build/win64
   echo "== the shipped exe (i686) end to end, under 32-bit Wine (QEMU user emulation)"
-  step "i686 prefixes (32-bit Wine under QEMU)"
+  step "i686 prefixes (rest of their boot under QEMU)"
   wine_env_i386
   step "i686 end-to-end tests"
   ctest --preset win64 -L e2e-i686 -j "$DADOMAT_DESKTOPS" 2>&1 | tee "$log"

@@ -22,7 +22,8 @@ wine_env_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_env_loader32=/usr/lib/wine/wine
 
 wine_env_stop() {
-  local prefix
+  local prefix pid
+  for pid in "${wine_env_i386_booting[@]}"; do kill "$pid" 2>/dev/null || true; done
   for prefix in "$wine_env_dir"/prefix*; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
@@ -141,31 +142,50 @@ wine_env_check_i386() {
   if [ -n "$why" ]; then export DADOMAT_I686_UNAVAILABLE=$why; else unset DADOMAT_I686_UNAVAILABLE; fi
 }
 
-# Leaves the 64-bit prefixes for new ones with their 32-bit half (the ordinary wineboot, whose
-# 32-bit steps run under QEMU), one per desktop, on the same displays and sound server.
+# Makes one prefix with its 32-bit half per desktop (the ordinary wineboot, whose 32-bit steps
+# run under QEMU), in the background, so that this slow boot overlaps the 64-bit tests. It boots
+# on a display of its own, so that no window of a boot can come up on a test desktop;
+# wine_env_i386 waits for it.
+wine_env_i386_start() {
+  wine_env_check_i386
+  case ${DADOMAT_I686_UNAVAILABLE:-} in
+    "" | "this Wine prefix"*) ;;
+    *) return 0 ;;
+  esac
+  [ -e "$wine_env_dir/i386.started" ] && return 0
+  local display desktop n
+  display=$(wine_env_xvfb) || return 0
+  : >"$wine_env_dir/i386.started"
+  for desktop in "$wine_env_dir"/desktop-*.env; do
+    n=${desktop##*/desktop-}
+    n=${n%.env}
+    (
+      export DISPLAY=:$display WINEPREFIX=$wine_env_dir/prefix-i386-$n
+      "$wine_env_scripts/wine64" wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || true
+      wine_env_fonts
+      wineserver -p || true
+    ) 9>&- &
+    wine_env_i386_booting+=($!)
+  done
+}
+wine_env_i386_booting=()
+
+# Leaves the 64-bit prefixes for those with their 32-bit half (booted now unless
+# wine_env_i386_start began it already), one per desktop, on the same displays and sound server.
 wine_env_i386() {
   wine_env_check_i386
   case ${DADOMAT_I686_UNAVAILABLE:-} in
     "" | "this Wine prefix"*) ;;
     *) echo "wine-env: 32-bit programs cannot run here: $DADOMAT_I686_UNAVAILABLE"; return 0 ;;
   esac
-  local desktop n booting=()
+  wine_env_i386_start
+  if [ "${#wine_env_i386_booting[@]}" -gt 0 ]; then wait "${wine_env_i386_booting[@]}"; fi
+  wine_env_i386_booting=()
+  local desktop n
   for desktop in "$wine_env_dir"/desktop-*.env; do
     n=${desktop##*/desktop-}
-    n=${n%.env}
-    (
-      . "$desktop"
-      wineserver -k 2>/dev/null || true
-      export WINEPREFIX=$wine_env_dir/prefix-i386-$n
-      "$wine_env_scripts/wine64" wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || true
-      wine_env_fonts
-      wineserver -p || true
-    ) &
-    booting+=($!)
-  done
-  wait "${booting[@]}"
-  for desktop in "$wine_env_dir"/desktop-*.env; do
-    n=${desktop##*/desktop-}
+    # The 64-bit prefix's server goes; the desktop's display stays.
+    (. "$desktop" && wineserver -k 2>/dev/null || true)
     sed -i "s|WINEPREFIX=.*|WINEPREFIX=$wine_env_dir/prefix-i386-${n%.env}|" "$desktop"
   done
   . "$wine_env_dir/desktop-0.env"

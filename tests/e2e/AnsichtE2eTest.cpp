@@ -323,7 +323,7 @@ TEST_F(Ansicht, TheFontDialogShowsTheCurrentFontAndOkSavesItUnchangedWhileEscSav
     };
 
     HWND Dialog = Oeffnen();
-    ASSERT_TRUE(Dialog) << "the font dialog did not come up";
+    ASSERT_TRUE(Dialog) << "the font dialog did not come up: " << WindowState(Programm);
     // The face and size boxes of the common font dialog (cmb1, cmb3).
     EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(Dialog, 0x470)) == F.Schriftart; }))
         << "face shown: " << Utf8(WindowText(GetDlgItem(Dialog, 0x470)));
@@ -334,7 +334,7 @@ TEST_F(Ansicht, TheFontDialogShowsTheCurrentFontAndOkSavesItUnchangedWhileEscSav
     EXPECT_TRUE(HoldsFor([&] { return AnzahlWerte() == WerteVorher; }, 300ms)) << "Esc must save nothing";
 
     Dialog = Oeffnen();
-    ASSERT_TRUE(Dialog) << "the font dialog did not come up a second time";
+    ASSERT_TRUE(Dialog) << "the font dialog did not come up a second time: " << WindowState(Programm);
     PressKey(VK_RETURN);
     EXPECT_TRUE(WaitUntil([] { return AnzahlWerte() == 6u; }));
     EXPECT_EQ(Text(L"FontName"), F.Schriftart);

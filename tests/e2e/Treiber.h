@@ -122,6 +122,10 @@ bool PressOk(const MessageBoxWindow& ABox, Millis ATimeout = 5s);
 // keeps menus inside their process, so there it gives nothing; in-process tests check menus.
 std::optional<UINT> MenuItemState(HWND AWindow, int ATopIndex, int AItemIndex);
 
+// The window state of the program at a failure, in one line: whether it runs, its top-level
+// windows (class, title, visible), its thread's focus and menu mode, and the foreground window.
+std::string WindowState(const Process& AProgram);
+
 // Writes what the screen shows into a BMP file; for looking at a failure, or where a picture
 // decides.
 bool SaveScreenshot(const std::wstring& APath);
