@@ -141,7 +141,7 @@ HWND Process::WaitForWindow(const std::wstring& ATitle, Millis ATimeout) {
             return true;
           }
         }
-        return false;
+        return !Running();
       },
       ATimeout);
   return Found;

@@ -59,8 +59,11 @@ public:
   HANDLE Handle() const { return FProcess.get(); }
   bool Running() const;
 
-  // The process's visible top-level window with this exact title, waited for.
-  HWND WaitForWindow(const std::wstring& ATitle = Titel, Millis ATimeout = 15s);
+  // The process's visible top-level window with this exact title, waited for while the process
+  // runs; nothing once it has ended. How long a start takes is not what a test checks (a first
+  // start in a new prefix on a busy machine took more than 15 s here), so the bound only guards
+  // against a hang.
+  HWND WaitForWindow(const std::wstring& ATitle = Titel, Millis ATimeout = 60s);
   // Every top-level window of the process, visible or not.
   std::vector<HWND> TopLevelWindows() const;
 
