@@ -3,6 +3,17 @@
 # Ends with one line "N passed, M failed" over all of it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+# Where the time goes: each step's wall time, listed at the end.
+times=()
+step_start=$SECONDS
+step_name=
+step() {  # ends the step running and starts the one named $1 (none when empty)
+  [ -n "$step_name" ] && times+=("$(printf '%4d s  %s' $((SECONDS - step_start)) "$step_name")")
+  step_name=$1 step_start=$SECONDS
+}
+
+step "setup (packages)"
 scripts/setup.sh || exit 1
 
 passed=0 failed=0 skipped=0
@@ -45,33 +56,47 @@ check() {  # a build step counts as one check
 build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1"; }
 
 echo "== native build (AddressSanitizer, UBSan)"
+step "native build"
 if check "native build" build native; then
+  step "native tests"
   ctest --preset native 2>&1 | tee "$log"; count build/native
 fi
 
 echo "== shipped build (i686)"
+step "i686 build and checks"
 if check "i686 build" build win32; then
   check "i686 imports" scripts/check-imports.sh build/win32/program/Dadomat.exe
   check "i686 size" scripts/check-size.sh build/win32/program/Dadomat.exe
 fi
 # One more clean build of the shipped exe in another folder, compared with build/win32.
+step "i686 reproducibility build"
 check "i686 reproducible" scripts/check-reproducible.sh
 
 echo "== test build (x86_64) under Wine"
+step "x86_64 build"
 if check "x86_64 build" build win64; then
+  step "x86_64 prefixes and displays"
   # Two desktops, so that two test programs run at once, each alone on its own.
   export DADOMAT_DESKTOPS=${DADOMAT_DESKTOPS:-2}
   source scripts/wine-env.sh
+  # The prefixes for the shipped exe boot under emulation meanwhile.
+  wine_env_i386_start
+  step "x86_64 Windows and end-to-end tests"
   ctest --preset win64 -LE e2e-i686 -j "$DADOMAT_DESKTOPS" 2>&1 | tee "$log"
   count build/win64
   echo "== the shipped exe (i686) end to end, under 32-bit Wine (QEMU user emulation)"
+  step "i686 prefixes (rest of their boot under QEMU)"
   wine_env_i386
+  step "i686 end-to-end tests"
   ctest --preset win64 -L e2e-i686 -j "$DADOMAT_DESKTOPS" 2>&1 | tee "$log"
   count build/win64
   wine_env_stop
 fi
 
+step ""
 rm -f "$log"
+echo "time per step:"
+printf '  %s\n' "${times[@]}"
 if [ "${#cases_skipped[@]}" -gt 0 ]; then
   echo "cases skipped inside passing test programs (${#cases_skipped[@]}), with their reasons:"
   printf '  %s\n' "${cases_skipped[@]}"

@@ -22,7 +22,8 @@ wine_env_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_env_loader32=/usr/lib/wine/wine
 
 wine_env_stop() {
-  local prefix
+  local prefix pid
+  for pid in "${wine_env_i386_booting[@]}"; do kill "$pid" 2>/dev/null || true; done
   for prefix in "$wine_env_dir"/prefix*; do
     [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
   done
@@ -31,17 +32,48 @@ wine_env_stop() {
   rm -rf "$wine_env_dir"
 }
 
-# Starts Xvfb on the first free display number and prints that number.
+# Whether display number $1 is taken: by a server of this root (its socket or lock file in /tmp),
+# or by one in another root that shares the network namespace, which shows only by its abstract
+# socket.
+wine_env_display_taken() {
+  [ -e /tmp/.X11-unix/X$1 ] || [ -e /tmp/.X$1-lock ] ||
+    grep -q " @/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
+}
+
+# Whether the listening abstract socket of display $1 belongs to process $2. A client tries the
+# abstract socket first, so a server that did not get it would leave its clients talking to
+# another root's server.
+wine_env_owns_display() {
+  local inode
+  inode=$(awk -v path="@/tmp/.X11-unix/X$1" '$8 == path && $6 == "01" { print $7; exit }' /proc/net/unix 2>/dev/null)
+  [ -z "$inode" ] && return 0  # no abstract sockets on this system: the lock file decides
+  ls -l "/proc/$2/fd" 2>/dev/null | grep -q "socket:\[$inode\]"
+}
+
+# Starts Xvfb on the first free display number and prints that number. Another script may pick
+# the same number at the same moment; only one server gets its lock file, and the other one ends,
+# so a number counts only once its server says it is ready (-displayfd) and holds its socket.
 wine_env_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    if [ ! -e /tmp/.X11-unix/X$n ] && [ ! -e /tmp/.X$n-lock ]; then
-      Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp >"$wine_env_dir/xvfb-$n.log" 2>&1 &
-      echo $! >>"$wine_env_dir/xvfb.pids"
-      for _ in $(seq 1 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.05; done
+  local n pid ready
+  for n in $(seq 90 160); do
+    wine_env_display_taken "$n" && continue
+    ready=$wine_env_dir/xvfb-$n.ready
+    : >"$ready"
+    Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp -displayfd 3 3>"$ready" >"$wine_env_dir/xvfb-$n.log" 2>&1 &
+    pid=$!
+    # Xvfb writes the number once it takes connections, or ends; the bound is for a server that
+    # hangs, which no test could use either.
+    for _ in $(seq 1 600); do
+      [ -s "$ready" ] || ! kill -0 "$pid" 2>/dev/null && break
+      sleep 0.05
+    done
+    if [ "$(cat "$ready")" = "$n" ] && kill -0 "$pid" 2>/dev/null && wine_env_owns_display "$n" "$pid"; then
+      echo "$pid" >>"$wine_env_dir/xvfb.pids"
       echo "$n"
       return 0
     fi
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
   done
   return 1
 }
@@ -110,31 +142,50 @@ wine_env_check_i386() {
   if [ -n "$why" ]; then export DADOMAT_I686_UNAVAILABLE=$why; else unset DADOMAT_I686_UNAVAILABLE; fi
 }
 
-# Leaves the 64-bit prefixes for new ones with their 32-bit half (the ordinary wineboot, whose
-# 32-bit steps run under QEMU), one per desktop, on the same displays and sound server.
+# Makes one prefix with its 32-bit half per desktop (the ordinary wineboot, whose 32-bit steps
+# run under QEMU), in the background, so that this slow boot overlaps the 64-bit tests. It boots
+# on a display of its own, so that no window of a boot can come up on a test desktop;
+# wine_env_i386 waits for it.
+wine_env_i386_start() {
+  wine_env_check_i386
+  case ${DADOMAT_I686_UNAVAILABLE:-} in
+    "" | "this Wine prefix"*) ;;
+    *) return 0 ;;
+  esac
+  [ -e "$wine_env_dir/i386.started" ] && return 0
+  local display desktop n
+  display=$(wine_env_xvfb) || return 0
+  : >"$wine_env_dir/i386.started"
+  for desktop in "$wine_env_dir"/desktop-*.env; do
+    n=${desktop##*/desktop-}
+    n=${n%.env}
+    (
+      export DISPLAY=:$display WINEPREFIX=$wine_env_dir/prefix-i386-$n
+      "$wine_env_scripts/wine64" wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || true
+      wine_env_fonts
+      wineserver -p || true
+    ) 9>&- &
+    wine_env_i386_booting+=($!)
+  done
+}
+wine_env_i386_booting=()
+
+# Leaves the 64-bit prefixes for those with their 32-bit half (booted now unless
+# wine_env_i386_start began it already), one per desktop, on the same displays and sound server.
 wine_env_i386() {
   wine_env_check_i386
   case ${DADOMAT_I686_UNAVAILABLE:-} in
     "" | "this Wine prefix"*) ;;
     *) echo "wine-env: 32-bit programs cannot run here: $DADOMAT_I686_UNAVAILABLE"; return 0 ;;
   esac
-  local desktop n booting=()
+  wine_env_i386_start
+  if [ "${#wine_env_i386_booting[@]}" -gt 0 ]; then wait "${wine_env_i386_booting[@]}"; fi
+  wine_env_i386_booting=()
+  local desktop n
   for desktop in "$wine_env_dir"/desktop-*.env; do
     n=${desktop##*/desktop-}
-    n=${n%.env}
-    (
-      . "$desktop"
-      wineserver -k 2>/dev/null || true
-      export WINEPREFIX=$wine_env_dir/prefix-i386-$n
-      "$wine_env_scripts/wine64" wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || true
-      wine_env_fonts
-      wineserver -p || true
-    ) &
-    booting+=($!)
-  done
-  wait "${booting[@]}"
-  for desktop in "$wine_env_dir"/desktop-*.env; do
-    n=${desktop##*/desktop-}
+    # The 64-bit prefix's server goes; the desktop's display stays.
+    (. "$desktop" && wineserver -k 2>/dev/null || true)
     sed -i "s|WINEPREFIX=.*|WINEPREFIX=$wine_env_dir/prefix-i386-${n%.env}|" "$desktop"
   done
   . "$wine_env_dir/desktop-0.env"

@@ -106,11 +106,33 @@ protected:
     return Haupt;
   }
 
+  bool ImMenue(HWND Haupt) {
+    GUITHREADINFO Info{};
+    Info.cbSize = sizeof Info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(Haupt, nullptr), &Info) && (Info.flags & GUI_INMENUMODE);
+  }
+
+  // Chooses an item of the Ansicht menu as a person does: Alt+A, and once the menu is open, the
+  // item's access key; true once the menu has taken it and closed. What follows is the
+  // program's own work alone.
+  bool AnsichtWaehlen(HWND Haupt, WORD Zugriff) {
+    PressKey('A', Alt);
+    if (!WaitUntil([&] { return ImMenue(Haupt); })) {
+      ADD_FAILURE() << "Alt+A opened no menu: " << WindowState(Programm);
+      return false;
+    }
+    PressKey(Zugriff);
+    if (!WaitUntil([&] { return !ImMenue(Haupt); })) {
+      ADD_FAILURE() << "the menu did not take its access key: " << WindowState(Programm);
+      return false;
+    }
+    return true;
+  }
+
   // Opens the colour dialog the way a person does: Alt+A, then the item's access key.
   HWND DialogOeffnen(HWND Haupt) {
     if (!BringToFront(Haupt)) return nullptr;
-    PressKey('A', Alt);
-    PressKey('H');
+    if (!AnsichtWaehlen(Haupt, 'H')) return nullptr;
     const HWND Dialog = Programm.WaitForWindow(Dialogtitel);
     // A person types into the dialog once it has come up with the focus in its list.
     if (Dialog && !WaitUntil([&] {
@@ -309,21 +331,26 @@ TEST_F(Ansicht, TheFontDialogShowsTheCurrentFontAndOkSavesItUnchangedWhileEscSav
     const HWND Memo = ResultArea(Haupt);
     ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Haupt) == Memo; }));
 
+    // Once the menu has taken the key, the program loads the common dialogs and reads every
+    // font for the dialog, which on a busy machine took 0.5 to 4.2 s here (two busy loops and
+    // other builds on two cores); with no input left to lose, the wait's bound only guards
+    // against a hang.
     const auto Oeffnen = [&] {
-      PressKey('A', Alt);
-      PressKey('S');
       HWND Dialog = nullptr;
-      WaitUntil([&] {
-        for (HWND W : Programm.TopLevelWindows()) {
-          if (W != Haupt && IsWindowVisible(W) && ClassName(W) == L"#32770") Dialog = W;
-        }
-        return Dialog != nullptr && GetForegroundWindow() == Dialog;
-      });
+      if (!AnsichtWaehlen(Haupt, 'S')) return Dialog;
+      WaitUntil(
+          [&] {
+            for (HWND W : Programm.TopLevelWindows()) {
+              if (W != Haupt && IsWindowVisible(W) && ClassName(W) == L"#32770") Dialog = W;
+            }
+            return Dialog != nullptr && GetForegroundWindow() == Dialog;
+          },
+          60s);
       return Dialog;
     };
 
     HWND Dialog = Oeffnen();
-    ASSERT_TRUE(Dialog) << "the font dialog did not come up";
+    ASSERT_TRUE(Dialog) << "the font dialog did not come up: " << WindowState(Programm);
     // The face and size boxes of the common font dialog (cmb1, cmb3).
     EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(Dialog, 0x470)) == F.Schriftart; }))
         << "face shown: " << Utf8(WindowText(GetDlgItem(Dialog, 0x470)));
@@ -334,7 +361,7 @@ TEST_F(Ansicht, TheFontDialogShowsTheCurrentFontAndOkSavesItUnchangedWhileEscSav
     EXPECT_TRUE(HoldsFor([&] { return AnzahlWerte() == WerteVorher; }, 300ms)) << "Esc must save nothing";
 
     Dialog = Oeffnen();
-    ASSERT_TRUE(Dialog) << "the font dialog did not come up a second time";
+    ASSERT_TRUE(Dialog) << "the font dialog did not come up a second time: " << WindowState(Programm);
     PressKey(VK_RETURN);
     EXPECT_TRUE(WaitUntil([] { return AnzahlWerte() == 6u; }));
     EXPECT_EQ(Text(L"FontName"), F.Schriftart);

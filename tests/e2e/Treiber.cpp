@@ -141,7 +141,7 @@ HWND Process::WaitForWindow(const std::wstring& ATitle, Millis ATimeout) {
             return true;
           }
         }
-        return false;
+        return !Running();
       },
       ATimeout);
   return Found;
@@ -356,6 +356,29 @@ bool SetDpiForNewStarts(DWORD ADpi) {
   }
   return RegSetValueExW(Key.get(), L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&ADpi), sizeof ADpi) ==
          ERROR_SUCCESS;
+}
+
+std::string WindowState(const Process& AProgram) {
+  std::string State = AProgram.Running() ? "running;" : "ended;";
+  DWORD Thread = 0;
+  for (HWND Window : AProgram.TopLevelWindows()) {
+    Thread = GetWindowThreadProcessId(Window, nullptr);
+    State += " window " + Utf8(ClassName(Window)) + " \"" + Utf8(WindowText(Window)) + "\"" +
+             (IsWindowVisible(Window) ? " visible;" : " hidden;");
+  }
+  GUITHREADINFO Info{};
+  Info.cbSize = sizeof Info;
+  if (Thread && GetGUIThreadInfo(Thread, &Info)) {
+    State += " focus " + Utf8(ClassName(Info.hwndFocus)) + ", active " + Utf8(ClassName(Info.hwndActive)) +
+             ((Info.flags & GUI_INMENUMODE) ? ", in menu mode" : "") +
+             ((Info.flags & GUI_POPUPMENUMODE) ? ", popup menu open" : "") + ";";
+  }
+  const HWND Front = GetForegroundWindow();
+  DWORD FrontProcess = 0;
+  GetWindowThreadProcessId(Front, &FrontProcess);
+  State += " foreground " + Utf8(ClassName(Front)) + " \"" + Utf8(WindowText(Front)) + "\"" +
+           (FrontProcess == AProgram.Id() ? " of the program" : " of another process");
+  return State;
 }
 
 bool SaveScreenshot(const std::wstring& APath) {

@@ -59,8 +59,11 @@ public:
   HANDLE Handle() const { return FProcess.get(); }
   bool Running() const;
 
-  // The process's visible top-level window with this exact title, waited for.
-  HWND WaitForWindow(const std::wstring& ATitle = Titel, Millis ATimeout = 15s);
+  // The process's visible top-level window with this exact title, waited for while the process
+  // runs; nothing once it has ended. How long a start takes is not what a test checks (a first
+  // start in a new prefix on a busy machine took more than 15 s here), so the bound only guards
+  // against a hang.
+  HWND WaitForWindow(const std::wstring& ATitle = Titel, Millis ATimeout = 60s);
   // Every top-level window of the process, visible or not.
   std::vector<HWND> TopLevelWindows() const;
 
@@ -121,6 +124,10 @@ bool PressOk(const MessageBoxWindow& ABox, Millis ATimeout = 5s);
 // GetMenuState by position in the main window's menu bar, or nothing when unreadable. Wine 8
 // keeps menus inside their process, so there it gives nothing; in-process tests check menus.
 std::optional<UINT> MenuItemState(HWND AWindow, int ATopIndex, int AItemIndex);
+
+// The window state of the program at a failure, in one line: whether it runs, its top-level
+// windows (class, title, visible), its thread's focus and menu mode, and the foreground window.
+std::string WindowState(const Process& AProgram);
 
 // Writes what the screen shows into a BMP file; for looking at a failure, or where a picture
 // decides.

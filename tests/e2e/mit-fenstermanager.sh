@@ -16,18 +16,31 @@ if wm_runs; then
   echo "a window manager already runs on $DISPLAY" >&2
   exit 1
 fi
-openbox --sm-disable >/dev/null 2>&1 9>&- &
+# Openbox runs its startup command once it manages the screen, its check window announced; that
+# is the condition waited for. How long it takes to get there is its own affair (seconds on a
+# busy machine), so the wait ends early only when openbox ends, and then says why it did.
+ready=$(mktemp /tmp/dadomat-openbox.XXXXXX)
+rm -f "$ready"
+openbox --sm-disable --startup "touch $ready" >"$ready.log" 2>&1 9>&- &
 wm=$!
 i=0
-until wm_runs; do
+until [ -e "$ready" ]; do
   i=$((i + 1))
-  if [ $i -gt 200 ] || ! kill -0 $wm 2>/dev/null; then
-    echo "openbox did not come up on $DISPLAY" >&2
+  if ! kill -0 $wm 2>/dev/null || [ $i -gt 6000 ]; then
+    echo "openbox did not come up on $DISPLAY: $(if kill -0 $wm 2>/dev/null; then echo "no startup after 300 s"; else echo "it ended"; fi)" >&2
+    sed 's/^/  openbox: /' "$ready.log" >&2
     kill $wm 2>/dev/null
+    rm -f "$ready" "$ready.log"
     exit 1
   fi
   sleep 0.05
 done
+rm -f "$ready" "$ready.log"
+if ! wm_runs; then
+  echo "openbox started on $DISPLAY but announces no window manager" >&2
+  kill $wm 2>/dev/null
+  exit 1
+fi
 echo "window manager: openbox (pid $wm) on $DISPLAY"
 # The tests may tell what a window manager decides from what the program does.
 DADOMAT_FENSTERMANAGER=openbox "$@" 9>&-
