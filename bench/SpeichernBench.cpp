@@ -125,4 +125,8 @@ void Block() {
 
 }  // namespace
 
-int wmain() { return RunProgramBlock(Block); }
+int wmain() {
+  // The program's application object is made in its wWinMain; this benchmark makes its own.
+  TApplication Anwendung;
+  return RunProgramBlock(Block);
+}
