@@ -1,5 +1,6 @@
 // Cost of Datei, Speichern unter for a 100,000-line log, without the dialog: the one copy of the
-// text out of the result area, and the safe write (new file, flush, move over the target).
+// text out of the result area, and the safe write (new file, flush, then in the target's place:
+// the first save moves it there, every later one replaces the file it finds, with a backup).
 // Prints milliseconds per save and the memory the process needed beyond the log itself.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
@@ -116,7 +117,7 @@ void Block() {
   std::printf("log: %u lines, %zu characters; file: %lu bytes\n", Lines + 1, Characters, File.nFileSizeLow);
   std::printf("%-28s %10s %10s %10s\n", "per save (ms)", "median", "min", "max");
   Print("text out of the result area", Read);
-  Print("UTF-8, write, flush, move", Write);
+  Print("UTF-8, write, flush, replace", Write);
   Print("whole save", Whole);
   std::printf("most private memory during the saves beyond the filled log: %zu KiB (the text as UTF-16: %zu KiB)\n",
               Extra / 1024, Characters * sizeof(wchar_t) / 1024);
