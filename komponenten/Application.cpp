@@ -1,6 +1,7 @@
 #include "komponenten/Application.h"
 
 #include "komponenten/ErrorText.h"
+#include "komponenten/Thread.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -8,6 +9,14 @@
 namespace {
 
 LRESULT CALLBACK HiddenWindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) noexcept {
+  if (AMsg == TThread::WmThreadEnde) {
+    try {
+      reinterpret_cast<TThread*>(ALParam)->RunOnTerminate();
+    } catch (...) {
+      if (Application) Application->HandleCurrentException();
+    }
+    return 0;
+  }
   return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
 }
 
