@@ -178,7 +178,7 @@ void TApplication::HandleCurrentException() noexcept {
   } catch (const std::exception& Error) {
     HandleException(Error);
   } catch (...) {
-    HandleException(Exception(L"Unbekannter Fehler"));
+    HandleException(Exception(kUnbekannterFehler));
   }
 }
 
@@ -209,8 +209,12 @@ int RunProgramBlock(void (*ABlock)()) noexcept {
     }
     MessageBoxW(nullptr, Text.c_str(), Application->Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
   } catch (...) {
-    MessageBoxW(nullptr, L"Unbekannter Fehler.", Application->Title().c_str(),
-                MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    std::wstring Text;
+    try {
+      Text = ErrorBoxText(kUnbekannterFehler);
+    } catch (...) {
+    }
+    MessageBoxW(nullptr, Text.c_str(), Application->Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
   }
   return 1;
 }

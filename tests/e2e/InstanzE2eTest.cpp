@@ -348,4 +348,47 @@ TEST_F(Instanz, TheFirstCopyReleasesTheGuardWhenItEnds) {
   if (Wait == WAIT_OBJECT_0 || Wait == WAIT_ABANDONED) ReleaseMutex(Guard.get());
 }
 
+// A copy running as administrator: its guard exists, but this user may not open it (played by
+// the test: the guard made with a security that denies every access, and a window of the
+// program's class and title). The start is a second one without a mutex to wait on: it writes its
+// request to the window found, shows nothing, and ends with exit code 0.
+TEST_F(Instanz, AGuardThisUserMayNotOpenMeansACopyRuns) {
+  ACL Leer{};
+  InitializeAcl(&Leer, sizeof Leer, ACL_REVISION);
+  SECURITY_DESCRIPTOR Sd{};
+  InitializeSecurityDescriptor(&Sd, SECURITY_DESCRIPTOR_REVISION);
+  SetSecurityDescriptorDacl(&Sd, TRUE, &Leer, FALSE);
+  SECURITY_ATTRIBUTES Sa{sizeof Sa, &Sd, FALSE};
+  const UniqueKernelHandle Guard(CreateMutexW(&Sa, TRUE, Titel));
+  ASSERT_TRUE(Guard) << "the guard could not be made";
+  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "a copy runs already";
+  struct Release {
+    HANDLE M;
+    ~Release() { ReleaseMutex(M); }
+  } ReleaseAtEnd{Guard.get()};
+  WNDCLASSW Class{};
+  Class.lpfnWndProc = DefWindowProcW;
+  Class.hInstance = GetModuleHandleW(nullptr);
+  Class.lpszClassName = kFensterklasse;
+  RegisterClassW(&Class);
+  const UniqueHwnd Running(CreateWindowExW(0, Class.lpszClassName, Titel, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80,
+                                           300, 200, nullptr, nullptr, Class.hInstance, nullptr));
+  ASSERT_NE(Running.get(), nullptr);
+
+  Process Second;
+  ASSERT_TRUE(Second.Start(StartOptions{}));
+  std::vector<std::wstring> Taken;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        TRegistrySettings Request;
+        if (TakeRegistrySettings(kPostfach, Request)) Taken.push_back(Request.SetFocus);
+        return !Second.Running();
+      },
+      30s))
+      << "the start runs as a second copy of its own";
+  EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_EQ(Taken, std::vector<std::wstring>{L"1"}) << "the set-focus requests written";
+  EXPECT_TRUE(HoldsFor([] { return TitledWindows() == 1; })) << "the start showed a window";
+}
+
 }  // namespace
