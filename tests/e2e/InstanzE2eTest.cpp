@@ -31,11 +31,19 @@ bool GuardExists() {
   return Guard.get() != nullptr;
 }
 
+// Over a list taken at once (EnumWindows): a walk from window to window ends early when the
+// window it stands on goes, as a window of a start that is just ending does.
 int TitledWindows() {
   int Count = 0;
-  for (HWND W = FindWindowW(nullptr, nullptr); W; W = GetWindow(W, GW_HWNDNEXT)) {
-    if (IsWindowVisible(W) && WindowText(W) == Titel) ++Count;
-  }
+  EnumWindows(
+      [](HWND W, LPARAM ACount) noexcept -> BOOL {
+        try {
+          if (IsWindowVisible(W) && WindowText(W) == Titel) ++*reinterpret_cast<int*>(ACount);
+        } catch (...) {
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&Count));
   return Count;
 }
 
@@ -187,7 +195,8 @@ TEST_F(Instanz, AStartWhileTheRunningCopyClosesBecomesTheFirstCopy) {
   ASSERT_TRUE(Further.Start(StartOptions{}));
   EXPECT_EQ(Further.WaitForExit(), std::optional<DWORD>(0));
   EXPECT_TRUE(HoldsFor([&] { return New.Running() && TitledWindows() == 1; }))
-      << "the further start did not hand over to the new first copy";
+      << "the further start did not hand over to the new first copy (new copy running: " << New.Running()
+      << ", windows of the title: " << TitledWindows() << ")";
 }
 
 TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
