@@ -4,6 +4,7 @@
 // Prints milliseconds per save and the memory the process needed beyond the log itself.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
+#include "utils/Identitaet.h"
 #include "utils/SicherSpeichern.h"
 #include "wuerfel/Wuerfel.h"
 
@@ -128,6 +129,6 @@ void Block() {
 
 int wmain() {
   // The program's application object is made in its wWinMain; this benchmark makes its own.
-  TApplication Anwendung;
+  TApplication Anwendung(kFensterklasse);
   return RunProgramBlock(Block);
 }

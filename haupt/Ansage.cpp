@@ -14,9 +14,20 @@ std::wstring WurfAnsage(std::uint32_t ANummer, const int* AWuerfel, int AAnzahl)
   return Text;
 }
 
-std::wstring GespeichertAnsage(std::wstring_view APfad) {
+namespace {
+
+std::wstring OhneOrdner(std::wstring_view APfad) {
   const std::size_t Ordnerende = APfad.find_last_of(L"\\/");
-  return L"Gespeichert: " + std::wstring(Ordnerende == std::wstring_view::npos ? APfad : APfad.substr(Ordnerende + 1));
+  return std::wstring(Ordnerende == std::wstring_view::npos ? APfad : APfad.substr(Ordnerende + 1));
+}
+
+}  // namespace
+
+std::wstring GespeichertAnsage(std::wstring_view APfad) { return L"Gespeichert: " + OhneOrdner(APfad); }
+
+std::wstring GespeichertAnsage(std::wstring_view APfad, std::wstring_view AUebrig) {
+  if (AUebrig.empty()) return GespeichertAnsage(APfad);
+  return GespeichertAnsage(APfad) + L"; liegen geblieben: " + OhneOrdner(AUebrig);
 }
 
 }  // namespace haupt

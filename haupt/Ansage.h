@@ -19,5 +19,8 @@ inline constexpr wchar_t KeinWurfAnsage[] = L"Noch kein Wurf";
 // A save that worked: "Gespeichert: " and the file's name; the folder would only hold the
 // listener up.
 std::wstring GespeichertAnsage(std::wstring_view APfad);
+// The same when a file of the save could not be deleted (a scanner held it): its name follows,
+// after "; liegen geblieben: ", so that the user knows what is left beside the log.
+std::wstring GespeichertAnsage(std::wstring_view APfad, std::wstring_view AUebrig);
 
 }  // namespace haupt

@@ -55,8 +55,9 @@ void TForm1::MenuDateiSpeichernClick(TObject*) {
   FSpeicherOrdner = Datei.substr(0, Dialog.nFileOffset > 0 ? Dialog.nFileOffset - 1u : 0u);
 
   const std::wstring Text = Memo1.PlainText();
-  if (const DWORD Fehler = utils::SicherSpeichern(Datei, Text)) {
+  std::wstring Uebrig;
+  if (const DWORD Fehler = utils::SicherSpeichern(Datei, Text, &Uebrig)) {
     throw Exception(haupt::SpeicherFehlerText(Datei, SystemErrorText(Fehler)));
   }
-  Ansage1.Announce(haupt::GespeichertAnsage(Datei));
+  Ansage1.Announce(haupt::GespeichertAnsage(Datei, Uebrig));
 }

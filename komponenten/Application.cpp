@@ -1,6 +1,7 @@
 #include "komponenten/Application.h"
 
 #include "komponenten/ErrorText.h"
+#include "komponenten/Thread.h"
 
 #include <commctrl.h>
 #include <ole2.h>
@@ -10,6 +11,14 @@
 namespace {
 
 LRESULT CALLBACK HiddenWindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) noexcept {
+  if (AMsg == TThread::WmThreadEnde) {
+    try {
+      reinterpret_cast<TThread*>(ALParam)->RunOnTerminate();
+    } catch (...) {
+      if (Application) Application->HandleCurrentException();
+    }
+    return 0;
+  }
   return DefWindowProcW(AWindow, AMsg, AWParam, ALParam);
 }
 
@@ -172,7 +181,7 @@ void TApplication::HandleCurrentException() noexcept {
   } catch (const std::exception& Error) {
     HandleException(Error);
   } catch (...) {
-    HandleException(Exception(L"Unbekannter Fehler"));
+    HandleException(Exception(kUnbekannterFehler));
   }
 }
 
@@ -203,8 +212,12 @@ int RunProgramBlock(void (*ABlock)()) noexcept {
     }
     MessageBoxW(nullptr, Text.c_str(), Application->Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
   } catch (...) {
-    MessageBoxW(nullptr, L"Unbekannter Fehler.", Application->Title().c_str(),
-                MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    std::wstring Text;
+    try {
+      Text = ErrorBoxText(kUnbekannterFehler);
+    } catch (...) {
+    }
+    MessageBoxW(nullptr, Text.c_str(), Application->Title().c_str(), MB_OK | MB_ICONERROR | MB_TASKMODAL);
   }
   return 1;
 }

@@ -1,5 +1,7 @@
 #include "komponenten/Component.h"
 
+#include "komponenten/ErrorText.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -34,6 +36,16 @@ void ReportError(const std::exception& AError) noexcept {
     MessageBoxW(nullptr, ExceptionMessage(AError).c_str(), L"", MB_OK | MB_ICONERROR);
   } catch (...) {
     MessageBoxW(nullptr, L"Fehler", L"", MB_OK | MB_ICONERROR);
+  }
+}
+
+void ReportCurrentException() noexcept {
+  try {
+    throw;
+  } catch (const std::exception& Error) {
+    ReportError(Error);
+  } catch (...) {
+    ReportError(Exception(kUnbekannterFehler));
   }
 }
 

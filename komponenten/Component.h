@@ -72,6 +72,8 @@ private:
 using TErrorSink = TEvent<const std::exception&>;
 void SetErrorSink(TErrorSink ASink);
 void ReportError(const std::exception& AError) noexcept;
+// The same for the exception being handled, of whatever type; for the catch (...) of a frame.
+void ReportCurrentException() noexcept;
 
 using TNotifyEvent = TEvent<TObject*>;
 using TKeyPressEvent = TEvent<TObject*, wchar_t&>;

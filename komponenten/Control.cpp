@@ -126,10 +126,8 @@ LRESULT TWinControl::Dispatch(TWinControl* AControl, TMessage& AMessage) noexcep
   try {
     AControl->WndProc(AMessage);
     return AMessage.Result;
-  } catch (const std::exception& Error) {
-    ReportError(Error);
   } catch (...) {
-    ReportError(Exception(L"Unbekannter Fehler"));
+    ReportCurrentException();
   }
   return 0;
 }

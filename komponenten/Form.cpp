@@ -4,6 +4,7 @@
 #include "komponenten/Menu.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -33,13 +34,21 @@ TCreateParams FormParams(TFormBorderStyle ABorderStyle, TForm* AForm) {
 struct ThreadWindows {
   HWND Except;
   std::vector<HWND> Disabled;
+  std::exception_ptr Error;
 };
 
 BOOL CALLBACK DisableWindow(HWND AWindow, LPARAM AData) noexcept {
   auto* Windows = reinterpret_cast<ThreadWindows*>(AData);
   if (AWindow != Windows->Except && IsWindowVisible(AWindow) && IsWindowEnabled(AWindow)) {
+    // Noted before it is disabled: a list that cannot grow leaves the window as it was, and the
+    // error is raised once the walk is over, outside the callback.
+    try {
+      Windows->Disabled.push_back(AWindow);
+    } catch (...) {
+      Windows->Error = std::current_exception();
+      return FALSE;
+    }
     EnableWindow(AWindow, FALSE);
-    Windows->Disabled.push_back(AWindow);  // reserved up front: cannot throw
   }
   return TRUE;
 }
@@ -48,17 +57,22 @@ BOOL CALLBACK DisableWindow(HWND AWindow, LPARAM AData) noexcept {
 // on every way out.
 class TaskWindowsDisabled {
 public:
-  explicit TaskWindowsDisabled(HWND AModal) : FWindows{AModal, {}} {
-    FWindows.Disabled.reserve(64);
+  explicit TaskWindowsDisabled(HWND AModal) : FWindows{AModal, {}, nullptr} {
     EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&FWindows));
+    if (FWindows.Error) {
+      EnableAgain();
+      std::rethrow_exception(FWindows.Error);
+    }
   }
-  ~TaskWindowsDisabled() {
-    for (HWND Window : FWindows.Disabled) EnableWindow(Window, TRUE);
-  }
+  ~TaskWindowsDisabled() { EnableAgain(); }
   TaskWindowsDisabled(const TaskWindowsDisabled&) = delete;
   TaskWindowsDisabled& operator=(const TaskWindowsDisabled&) = delete;
 
 private:
+  void EnableAgain() noexcept {
+    for (HWND Window : FWindows.Disabled) EnableWindow(Window, TRUE);
+  }
+
   ThreadWindows FWindows;
 };
 
@@ -102,7 +116,13 @@ TForm::TWindowState TForm::WindowState() const {
 
 void TForm::Show() {
   FVisible = true;
-  OnShow(this);
+  // The main form is shown by Run, outside any dispatch: without this frame its OnShow would
+  // end the program through the last-chance box.
+  try {
+    OnShow(this);
+  } catch (...) {
+    ReportCurrentException();
+  }
   if (!FShownBefore && Position == TPosition::poScreenCenter) CenterOnScreen();
   if (!FShownBefore && Position == TPosition::poMainFormCenter) CenterOnMainForm();
   FShownBefore = true;
@@ -186,8 +206,15 @@ TModalResult TForm::ShowModal() {
         break;
       }
       if (ModalResult != mrNone) {
+        // An OnClose that throws is reported and the dialog closes, as the user asked; escaping,
+        // the exception would leave it on screen.
         TCloseAction Action = TCloseAction::caHide;
-        OnClose(this, Action);
+        try {
+          OnClose(this, Action);
+        } catch (...) {
+          ReportCurrentException();
+          Action = TCloseAction::caHide;
+        }
         if (Action == TCloseAction::caNone) ModalResult = mrNone;
       }
     }

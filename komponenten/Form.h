@@ -59,7 +59,15 @@ public:
   TCanResizeEvent OnCanResize;
 
   // Called by the application: after construction, and before the form is deleted.
-  void DoCreate() { OnCreate(this); }
+  // Inside the layer's error frame, as every handler: what OnCreate throws reaches the error box,
+  // and the form, the main form too, lives on.
+  void DoCreate() noexcept {
+    try {
+      OnCreate(this);
+    } catch (...) {
+      ReportCurrentException();
+    }
+  }
   void DoDestroy() { OnDestroy(this); }
   void AfterConstruction() override { DoCreate(); }
   void BeforeDestruction() override { DoDestroy(); }

@@ -1,5 +1,6 @@
 #include "komponenten/Thread.h"
 
+#include "komponenten/Application.h"
 #include "komponenten/Component.h"
 #include "komponenten/SystemError.h"
 
@@ -34,6 +35,9 @@ void TThread::Terminate() noexcept {
 void TThread::Start() {
   if (FStarted) return;
   FStarted = true;
+  // Taken here, on the starting thread: the hidden window is made on first need, and it must
+  // belong to the thread that runs the loop.
+  if (OnTerminate && Application) FMeldeFenster = Application->Handle();
   ResumeThread(FHandle.get());
 }
 
@@ -45,6 +49,9 @@ DWORD WINAPI TThread::ThreadProc(void* AThread) noexcept {
     } catch (...) {
       Self->FFatalException = std::current_exception();
     }
+    // Sent, not posted: the owner frees the object only after WaitFor, which handles this
+    // message, so the object outlives it.
+    if (Self->FMeldeFenster) SendMessageW(Self->FMeldeFenster, WmThreadEnde, 0, reinterpret_cast<LPARAM>(Self));
   }
   Self->FFinished.store(true);
   return 0;

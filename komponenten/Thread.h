@@ -5,20 +5,23 @@
 // raises there; Start lets it run once the derived object is complete. The owner stops it with
 // Terminate and WaitFor before destroying it: the destructor waits too, but by then the derived
 // part is gone, so that is only a last resort. An exception that leaves Execute ends the thread
-// and is kept in FatalException; it never crosses the thread procedure.
+// and is kept in FatalException; it never crosses the thread procedure. OnTerminate tells the
+// thread that started it, inside the application's error frame, so that such an exception is
+// seen where the error box lives.
 #include <windows.h>
 
+#include "komponenten/Component.h"
 #include "komponenten/Handles.h"
 
 #include <atomic>
 #include <exception>
 
 
-class TThread {
+class TThread : public TObject {
 public:
   TThread(const TThread&) = delete;
   TThread& operator=(const TThread&) = delete;
-  virtual ~TThread();
+  ~TThread() override;
 
   void Start();
   // Sets the flag and the terminate event, so an Execute that waits on that event wakes at once.
@@ -35,6 +38,16 @@ public:
   HANDLE TerminateEvent() const noexcept { return FTerminateEvent.get(); }
   std::exception_ptr FatalException() const { return FFatalException; }
 
+  // Run once Execute has ended, however it ended, on the thread that called Start (the
+  // application's, which owns its hidden window), while the worker waits in a sent message: the
+  // object is still whole then. An exception it raises goes to the application's error box.
+  // Without an application object it is not run. Set before Start.
+  TNotifyEvent OnTerminate;
+  // The message by which the worker asks the application's hidden window to run OnTerminate;
+  // lParam is the thread.
+  static constexpr UINT WmThreadEnde = WM_APP + 0x31;
+  void RunOnTerminate() { OnTerminate(this); }
+
 protected:
   TThread();
   virtual void Execute() = 0;
@@ -50,4 +63,5 @@ private:
   // Set only when the thread is resumed without ever having been started, to end it unrun.
   std::atomic<bool> FSkipExecute{false};
   std::exception_ptr FFatalException;
+  HWND FMeldeFenster = nullptr;
 };

@@ -6,20 +6,23 @@
 
 #include <windows.h>
 
+#include <utility>
+
 namespace {
 
 void ProgrammBlock() {
-  // The guard goes first, before anything else in the block. A second start leaves its mutex
-  // handle to the end of the process, unless the running copy ended while it waited or while
-  // its request lay untaken: then it owns the mutex and is the first copy.
-  const TInstanzSperre Sperre = InstanzSperreAnlegen();
-  if (Sperre.ZweiteKopie && AnLaufendeKopieUebergeben(Sperre.Mutex) != TZweiterStart::ErsteKopie) return;
-  const TSperrRahmen MutexRahmen(Sperre.Mutex);
+  // The guard goes first, before anything else in the block. A second start keeps its mutex
+  // handle (none, when the running copy's guard denied it access) until it leaves the block,
+  // unless the running copy ended while it waited or while its request lay untaken: then it owns
+  // the mutex and is the first copy.
+  TInstanzSperre Sperre = InstanzSperreAnlegen();
+  if (Sperre.ZweiteKopie && AnLaufendeKopieUebergeben(Sperre.Mutex.get()) != TZweiterStart::ErsteKopie) return;
+  TSperrRahmen MutexRahmen(std::move(Sperre.Mutex));
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->CreateForm(Form1);
   // The watcher keeps this handle for its whole life.
-  const TWaechterRahmen Waechter(Form1->Handle());
+  const TWaechterRahmen Waechter(Form1->Handle(), MutexRahmen);
   Application->Run();
   // Leaving the block stops the watcher, then releases and closes the mutex, also when Run
   // raises. The main window is still on screen: the forms are destroyed only after the block has

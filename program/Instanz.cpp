@@ -1,32 +1,39 @@
 #include "program/Instanz.h"
 
+#include "komponenten/Component.h"
 #include "registry/KsRegistry.h"
 #include "registry/KsRegistryWatcher.h"
 #include "utils/Identitaet.h"
 #include "utils/KsUtils.h"
 
-TInstanzSperre InstanzSperreAnlegen() {
+TInstanzSperre InstanzSperreAnlegen(const wchar_t* AName) {
   TInstanzSperre Sperre;
-  Sperre.Mutex = CreateMutexW(nullptr, TRUE, kSperrName);
-  // Read at once: the next call may overwrite the last error.
-  Sperre.ZweiteKopie = GetLastError() == ERROR_ALREADY_EXISTS;
+  Sperre.Mutex.reset(CreateMutexW(nullptr, TRUE, AName));
+  // Read at once: the next call may overwrite the last error. Access is denied when the mutex
+  // exists but was made by a copy running as administrator: a copy runs, and this start must
+  // not become a second one watching the same mailbox.
+  const DWORD Fehler = GetLastError();
+  Sperre.ZweiteKopie = Fehler == ERROR_ALREADY_EXISTS || (!Sperre.Mutex && Fehler == ERROR_ACCESS_DENIED);
   return Sperre;
 }
+
+TInstanzSperre InstanzSperreAnlegen() { return InstanzSperreAnlegen(kSperrName); }
 
 namespace {
 
 // The first copy holds the guard's mutex until it gives it up at the end of its block, or its
-// main thread ends. A wait that gets it then, released or abandoned, makes this thread its owner.
-enum class TMutexStand { Gehalten, Frei, Fehler };
-TMutexStand MutexStand(HANDLE AMutex, DWORD AMilliseconds = 0) {
+// main thread ends. The wait here takes it when it comes free, released or abandoned: then this
+// thread owns it.
+enum class TMutexNahme { Genommen, AndersGehalten, Fehler };
+TMutexNahme MutexNehmen(HANDLE AMutex, DWORD AMilliseconds = 0) {
   switch (WaitForSingleObject(AMutex, AMilliseconds)) {
     case WAIT_TIMEOUT:
-      return TMutexStand::Gehalten;
+      return TMutexNahme::AndersGehalten;
     case WAIT_OBJECT_0:
     case WAIT_ABANDONED:
-      return TMutexStand::Frei;
+      return TMutexNahme::Genommen;
     default:
-      return TMutexStand::Fehler;
+      return TMutexNahme::Fehler;
   }
 }
 
@@ -40,9 +47,9 @@ TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, cons
     const HWND Eigenes = utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel);
     if (Eigenes && IsWindowVisible(Eigenes)) return {Eigenes, false};
     if (AMutex) {
-      const TMutexStand Stand = MutexStand(AMutex);
-      if (Stand == TMutexStand::Frei) return {nullptr, true};
-      if (Stand == TMutexStand::Fehler) break;
+      const TMutexNahme Nahme = MutexNehmen(AMutex);
+      if (Nahme == TMutexNahme::Genommen) return {nullptr, true};
+      if (Nahme == TMutexNahme::Fehler) break;
     }
     Sleep(10);
   }
@@ -73,7 +80,7 @@ TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std
   // is closing, whose watcher has stopped, or of another program. A closing copy gives its
   // mutex up (or its end abandons it); this start then goes on as the first copy, and its own
   // watcher drops the request as stale.
-  if (AMutex && MutexStand(AMutex, AMutexMilliseconds) == TMutexStand::Frei) return TZweiterStart::ErsteKopie;
+  if (AMutex && MutexNehmen(AMutex, AMutexMilliseconds) == TMutexNahme::Genommen) return TZweiterStart::ErsteKopie;
   return TZweiterStart::Unbeantwortet;
 }
 
@@ -81,11 +88,34 @@ TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex) {
   return AnKopieUebergeben(AMutex, kFensterklasse, kProgrammTitel, kPostfach, kAufLaufendeKopieWarten);
 }
 
-TWaechterRahmen::TWaechterRahmen(HWND AWnd)
-    : FWatcher(TWatchRegistrySettings::Create(AWnd, kPostfach)) {}
+TWaechterRahmen::TWaechterRahmen(HWND AWnd, TSperrRahmen& ASperre, const std::wstring& APostfach)
+    : FWnd(AWnd), FSperre(ASperre), FPostfach(APostfach) {
+  Starten();
+}
+
+void TWaechterRahmen::Starten() {
+  FWatcher = TWatchRegistrySettings::Create(FWnd, FPostfach, {this, &TWaechterRahmen::WatcherEnded});
+}
+
+void TWaechterRahmen::WatcherEnded(TObject* ASender) {
+  // A watcher stopped by the frame ends without an error; only a death is handled, and only
+  // that of the watcher that runs now.
+  if (ASender != FWatcher.get() || FWatcher->Terminated() || !FWatcher->FatalException()) return;
+  const std::exception_ptr Fehler = FWatcher->FatalException();
+  if (!FErsetzt) {
+    // Replaced before the error box opens, so that a start while it is open is answered.
+    FErsetzt = true;
+    FGestorben = std::move(FWatcher);
+    Starten();
+  } else {
+    FSperre.Aufgeben();
+  }
+  std::rethrow_exception(Fehler);
+}
 
 TWaechterRahmen::~TWaechterRahmen() {
   FWatcher->Terminate();
   FWatcher->WaitFor();
   FWatcher.reset();
+  FGestorben.reset();
 }

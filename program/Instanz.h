@@ -7,18 +7,25 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "komponenten/Handles.h"
+#include "utils/Identitaet.h"
 
+class TObject;
 class TWatchRegistrySettings;
 
-// The guard's mutex handle (null when it could not be created) and whether another copy
-// already held it. A failed creation counts as a first start.
+// The guard's mutex handle (empty when it could not be created) and whether another copy
+// already runs. A failed creation counts as a first start, except when access was denied: the
+// mutex then exists, made by a copy running as administrator, and this start is a second one
+// that has no mutex to wait on.
 struct TInstanzSperre {
-  HANDLE Mutex = nullptr;
+  UniqueKernelHandle Mutex;
   bool ZweiteKopie = false;
 };
 TInstanzSperre InstanzSperreAnlegen();
+// The same for a guard of any name.
+TInstanzSperre InstanzSperreAnlegen(const wchar_t* AName);
 
 // What a second start does: hand over to the running copy, or, when that copy ended while this
 // start waited for it, go on as the first copy.
@@ -67,9 +74,13 @@ TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std
 // copy that no longer answers.
 class TSperrRahmen {
 public:
-  explicit TSperrRahmen(HANDLE AMutex) : FMutex(AMutex) {}
-  ~TSperrRahmen() {
+  explicit TSperrRahmen(UniqueKernelHandle AMutex) : FMutex(std::move(AMutex)) {}
+  ~TSperrRahmen() { Aufgeben(); }
+  // Gives the guard up before the block ends, on the main thread that owns it: later starts then
+  // run as first copies.
+  void Aufgeben() noexcept {
     if (FMutex) ReleaseMutex(FMutex.get());
+    FMutex.reset();
   }
   TSperrRahmen(const TSperrRahmen&) = delete;
   TSperrRahmen& operator=(const TSperrRahmen&) = delete;
@@ -80,13 +91,26 @@ private:
 
 // Runs the watcher for the main window AWnd from construction until the frame is left, also
 // by an exception; then stops it, waits for it (handling what it still sends) and frees it.
+// A watcher that dies of an exception is replaced once, and its error goes to the
+// application's error box on the main thread; a second death gives the guard ASperre up, so that
+// later starts, which nobody would answer, run as first copies instead of waiting in vain.
 class TWaechterRahmen {
 public:
-  explicit TWaechterRahmen(HWND AWnd);
+  TWaechterRahmen(HWND AWnd, TSperrRahmen& ASperre, const std::wstring& APostfach = kPostfach);
   ~TWaechterRahmen();
   TWaechterRahmen(const TWaechterRahmen&) = delete;
   TWaechterRahmen& operator=(const TWaechterRahmen&) = delete;
 
 private:
+  void Starten();
+  void WatcherEnded(TObject* ASender);
+
+  const HWND FWnd;
+  TSperrRahmen& FSperre;
+  const std::wstring FPostfach;
   std::unique_ptr<TWatchRegistrySettings> FWatcher;
+  // A watcher that died: still inside its report to the main thread when it is replaced, so
+  // freed only with the frame.
+  std::unique_ptr<TWatchRegistrySettings> FGestorben;
+  bool FErsetzt = false;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "komponenten/Nachgeladen.h"
+#include "komponenten/Naht.h"
 #include "komponenten/Registry.h"
 #include "registry/KsRegistryText.h"
 #include "utils/Identitaet.h"
@@ -122,6 +123,7 @@ bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& AS
   } catch (...) {
     return false;
   }
+  DADOMAT_NAHT("Postfach.Geschrieben");
   // Followed until taken, so that the same writer's next request of this kind does not land on
   // this one while it is still pending, where the two would be taken as one.
   const ULONGLONG End = GetTickCount64() + kFollowMilliseconds;
@@ -140,7 +142,7 @@ bool RegistrySettingsPending(const std::wstring& AKey, const TRegistrySettings& 
   return false;
 }
 
-bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings) {
+bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings, HANDLE AStop) {
   ASettings.SetData(L"", L"", L"");
   bool Found = false;
   try {
@@ -152,6 +154,7 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
     // deletion of the key, and go with it unread; the next cycle tries again.
     const TPostfachSperre Sperre(AKey);
     if (!Sperre.Held()) return false;
+    if (AStop && WaitForSingleObject(AStop, 0) == WAIT_OBJECT_0) return false;
     TRegistry Reg(KEY_ALL_ACCESS);
     Reg.RootKey = HKEY_CURRENT_USER;
     if (!Reg.OpenKey(AKey, false)) return false;

@@ -48,5 +48,6 @@ bool WriteRegistrySettings(const std::wstring& AKey, const TRegistrySettings& AS
 bool RegistrySettingsPending(const std::wstring& AKey, const TRegistrySettings& ASettings);
 
 // Moves the pending requests of mailbox AKey into ASettings; true when one of the three values
-// was there, even empty. Never raises.
-bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings);
+// was there, even empty. With AStop signalled when the take holds the lock, it takes nothing and
+// is false. Never raises.
+bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings, HANDLE AStop = nullptr);

@@ -1,6 +1,7 @@
 #include "registry/KsRegistryWatcher.h"
 
 #include "komponenten/Handles.h"
+#include "komponenten/Naht.h"
 #include "registry/Anfragen.h"
 #include "registry/KsRegistry.h"
 
@@ -111,9 +112,10 @@ private:
 TWatchRegistrySettings::TWatchRegistrySettings(HWND AAppHandle, const std::wstring& AAppName)
     : FAppHandle(AAppHandle), FAppName(AAppName) {}
 
-std::unique_ptr<TWatchRegistrySettings> TWatchRegistrySettings::Create(HWND AAppHandle,
-                                                                       const std::wstring& AAppName) {
+std::unique_ptr<TWatchRegistrySettings> TWatchRegistrySettings::Create(HWND AAppHandle, const std::wstring& AAppName,
+                                                                       TNotifyEvent AOnTerminate) {
   std::unique_ptr<TWatchRegistrySettings> Watcher(new TWatchRegistrySettings(AAppHandle, AAppName));
+  Watcher->OnTerminate = std::move(AOnTerminate);
   // Requests left from before this copy started are stale: dropped unanswered, here rather than
   // on the new thread, so that they are gone when Create returns without waiting for the
   // thread to run. A second start that sees the main window may then write.
@@ -129,7 +131,15 @@ void TWatchRegistrySettings::Execute() {
   for (;;) {
     // Armed before each look: what is written after it wakes the next wait.
     Wache.Arm();
-    if (TakeRegistrySettings(FAppName, R)) {
+    DADOMAT_NAHT("Waechter.Runde");
+    // A copy whose close has begun leaves new requests where they are: a start that wrote one
+    // then must see it untaken, wait for the guard and become the first copy, not count as
+    // handed over to a copy that is about to end. The take looks at the stop under the mailbox's
+    // lock, so a write lands either before a take that answers it or after the close began.
+    if (Terminated()) return;
+    if (TakeRegistrySettings(FAppName, R, TerminateEvent())) {
+      DADOMAT_NAHT("Waechter.Genommen");
+      // Taken before the close began: answered, also when the close has begun meanwhile.
       if (!R.Parameters.empty()) {
         SendParameters(FAppHandle, R.Parameters);
       } else if (!R.SetFocus.empty()) {
@@ -138,9 +148,7 @@ void TWatchRegistrySettings::Execute() {
         SendMessageW(FAppHandle, WM_PROGRAMCLOSE, 0, 0);
       }
     }
-    // The take above also ran when the wait was ended by Terminate: a request in flight is
-    // answered.
-    if (Terminated()) return;
+    // After Terminate the wait returns at once, and the loop ends at its top.
     Wache.Wait(TerminateEvent());
   }
 }

@@ -16,8 +16,11 @@ class TWatchRegistrySettings : public TThread {
 public:
   // Drops the stale requests, then creates the watcher and lets it run: a request written after
   // Create has returned is acted on. The watcher sleeps until the mailbox changes, Terminate,
-  // or its safety poll.
-  static std::unique_ptr<TWatchRegistrySettings> Create(HWND AAppHandle, const std::wstring& AAppName);
+  // or its safety poll. From Terminate on it takes nothing: a request that lands then stays in
+  // the mailbox for the start that wrote it to find untaken; one taken before is still answered.
+  // AOnTerminate becomes the thread's OnTerminate before it starts.
+  static std::unique_ptr<TWatchRegistrySettings> Create(HWND AAppHandle, const std::wstring& AAppName,
+                                                        TNotifyEvent AOnTerminate = {});
   ~TWatchRegistrySettings() override = default;
 
 protected:

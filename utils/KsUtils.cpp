@@ -2,6 +2,8 @@
 
 #include "utils/KsUtilsText.h"
 
+#include "komponenten/Naht.h"
+
 namespace utils {
 
 namespace {
@@ -97,16 +99,42 @@ bool BringWindowToForeground(HWND AWnd, const TForegroundOps& AOps) {
 
 bool BringWindowToForeground(HWND AWnd) { return BringWindowToForeground(AWnd, RealForegroundOps()); }
 
+namespace {
+
+struct TTitelSuche {
+  const wchar_t* Klasse;
+  const std::wstring* Text;
+  HWND Gefunden;
+};
+
+BOOL CALLBACK TitelPruefen(HWND AWnd, LPARAM AData) noexcept {
+  auto* Suche = reinterpret_cast<TTitelSuche*>(AData);
+  DADOMAT_NAHT("Fensterliste.Fenster", AWnd);
+  wchar_t Text[261];
+  if (Suche->Klasse && (GetClassNameW(AWnd, Text, 261) <= 0 ||
+                        CompareStringOrdinal(Text, -1, Suche->Klasse, -1, TRUE) != CSTR_EQUAL)) {
+    return TRUE;
+  }
+  if (GetWindowTextW(AWnd, Text, 261) <= 0) return TRUE;
+  try {
+    if (!TitleEndsWithFirstOccurrence(Text, *Suche->Text)) return TRUE;
+  } catch (...) {
+    return TRUE;
+  }
+  Suche->Gefunden = AWnd;
+  return FALSE;
+}
+
+}  // namespace
+
 HWND FindWindowOfClassByTitleEnd(const wchar_t* AClass, const std::wstring& AText) {
   if (AText.empty()) return nullptr;
-  wchar_t Title[261];
-  // FindWindowExW goes through the top-level windows (of the class, if one is given) in Z order.
-  for (HWND Wnd = FindWindowExW(nullptr, nullptr, AClass, nullptr); Wnd;
-       Wnd = FindWindowExW(nullptr, Wnd, AClass, nullptr)) {
-    if (GetWindowTextW(Wnd, Title, 261) <= 0) continue;
-    if (TitleEndsWithFirstOccurrence(Title, AText)) return Wnd;
-  }
-  return nullptr;
+  // EnumWindows takes the list of top-level windows, in Z order, before it calls back: a window
+  // destroyed meanwhile does not end the walk, as it would end one that goes from window to
+  // window with FindWindowExW, where the running copy's window below it would be missed.
+  TTitelSuche Suche{AClass, &AText, nullptr};
+  EnumWindows(TitelPruefen, reinterpret_cast<LPARAM>(&Suche));
+  return Suche.Gefunden;
 }
 
 HWND FindWindowByTitleEnd(const std::wstring& AText) { return FindWindowOfClassByTitleEnd(nullptr, AText); }

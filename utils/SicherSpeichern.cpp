@@ -112,11 +112,13 @@ TDateiOps EchteDateiOps() {
   return Ops;
 }
 
-DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText) {
-  return SicherSpeichern(APfad, AText, EchteDateiOps());
+DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, std::wstring* AUebrig) {
+  return SicherSpeichern(APfad, AText, EchteDateiOps(), AUebrig);
 }
 
-DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, const TDateiOps& AOps) {
+DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, const TDateiOps& AOps,
+                      std::wstring* AUebrig) {
+  if (AUebrig) AUebrig->clear();
   // Windows refuses to put a file in the place of a read-only file or of a folder, Wine does not:
   // asked here, neither is ever replaced, and nothing is written before that is known.
   const DWORD Attribute = GetFileAttributesW(FuerLangePfade(APfad).c_str());
@@ -132,7 +134,7 @@ DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, const 
   }
   if (const DWORD Fehler = Datei.Abschliessen()) return Fehler;
   const std::wstring Sicherung = Datei.Sicherungsname();
-  return NeueDateiEinsetzen(Datei.Uebergeben(), FuerLangePfade(APfad), Sicherung, AOps);
+  return NeueDateiEinsetzen(Datei.Uebergeben(), FuerLangePfade(APfad), Sicherung, AOps, AUebrig);
 }
 
 }  // namespace utils

@@ -27,16 +27,24 @@ void Anhaengen(std::string& AZiel, std::uint32_t AZeichen) {
 bool IstHoch(std::uint32_t AEinheit) { return AEinheit >= 0xD800 && AEinheit <= 0xDBFF; }
 bool IstTief(std::uint32_t AEinheit) { return AEinheit >= 0xDC00 && AEinheit <= 0xDFFF; }
 
-// Errors after which each file still has a name, and which another program's brief hold causes.
-bool Gehalten(std::uint32_t AFehler) {
+// Errors worth another try: a sharing violation, and a replace that stopped at one of its steps
+// (1175 to 1177), after which each file still has a name; another program's brief hold on a file
+// causes them all.
+bool NochmalVersuchen(std::uint32_t AFehler) {
   using namespace dateifehler;
   return AFehler == Gesperrt || AFehler == AltesBleibt || AFehler == NeuesBleibt || AFehler == NeuesBleibtZwei;
 }
 
-// A file that is gone already needs nothing; a held one is asked again for a while.
-void Wegraeumen(const std::wstring& APfad, const TDateiOps& AOps) {
-  const std::uint64_t Ende = AOps.Now() + Geduld;
-  while (AOps.Exists(APfad) && AOps.Delete(APfad) == dateifehler::Gesperrt && AOps.Now() < Ende) AOps.Wait(Pause);
+// Deletes APfad, asking again until AEnde whatever the refusal (a scanner's hold shows as a
+// sharing violation or as access denied); true when the file is gone.
+bool Wegraeumen(const std::wstring& APfad, const TDateiOps& AOps, std::uint64_t AEnde) {
+  for (;;) {
+    if (!AOps.Exists(APfad)) return true;
+    AOps.Delete(APfad);
+    if (!AOps.Exists(APfad)) return true;
+    if (AOps.Now() >= AEnde) return false;
+    AOps.Wait(Pause);
+  }
 }
 
 }  // namespace
@@ -72,7 +80,8 @@ std::wstring FuerLangePfade(const std::wstring& APfad, std::size_t AGrenze) {
 }
 
 std::uint32_t NeueDateiEinsetzen(const std::wstring& ANeu, const std::wstring& AZiel, const std::wstring& ASicherung,
-                                 const TDateiOps& AOps) {
+                                 const TDateiOps& AOps, std::wstring* AUebrig) {
+  if (AUebrig) AUebrig->clear();
   const std::uint64_t Ende = AOps.Now() + Geduld;
   const bool ZielWarDa = AOps.Exists(AZiel);
   std::uint32_t Fehler = dateifehler::Keiner;
@@ -88,14 +97,16 @@ std::uint32_t NeueDateiEinsetzen(const std::wstring& ANeu, const std::wstring& A
         AOps.Move(ASicherung, AZiel);
       }
     }
-    if (Fehler == dateifehler::Keiner || !Gehalten(Fehler) || AOps.Now() >= Ende) break;
+    if (Fehler == dateifehler::Keiner || !NochmalVersuchen(Fehler) || AOps.Now() >= Ende) break;
     AOps.Wait(Pause);
   }
   // While the target's name holds nothing, the new file and the old one under its interim name
   // are all the user has of the log: neither is deleted then.
+  // Deleted within the same deadline; a file that still stands is named, so that a save that
+  // worked never claims that nothing is left.
   if (Fehler == dateifehler::Keiner || AOps.Exists(AZiel) || !ZielWarDa) {
-    if (Fehler != dateifehler::Keiner) Wegraeumen(ANeu, AOps);
-    Wegraeumen(ASicherung, AOps);
+    if (Fehler != dateifehler::Keiner && !Wegraeumen(ANeu, AOps, Ende) && AUebrig) *AUebrig = ANeu;
+    if (!Wegraeumen(ASicherung, AOps, Ende) && AUebrig && AUebrig->empty()) *AUebrig = ASicherung;
   }
   return Fehler;
 }

@@ -67,11 +67,13 @@ constexpr std::uint32_t Pause = 50;
 
 // Puts the closed file ANeu in AZiel's place: an existing target is replaced with ASicherung as
 // the old file's interim name, a missing one gets ANeu by a move; a held file is waited for
-// (Geduld). Whatever the calls answer, the target's name ends holding the old or the new file,
+// (Geduld, one deadline for the whole step). Whatever the calls answer, the target's name ends holding the old or the new file,
 // and neither ANeu nor ASicherung is left; only when the system refuses every rename back does
 // the new file stay under its own name rather than be deleted with nothing in the target's
-// place. 0, or the error of the step that failed.
+// place. 0, or the error of the step that failed. The new file and the backup are deleted within
+// the same deadline, asked again whatever refuses it; one that still stands then (a scanner
+// holding it) is named in AUebrig, also when the save worked; AUebrig is empty when nothing is left.
 std::uint32_t NeueDateiEinsetzen(const std::wstring& ANeu, const std::wstring& AZiel, const std::wstring& ASicherung,
-                                 const TDateiOps& AOps);
+                                 const TDateiOps& AOps, std::wstring* AUebrig = nullptr);
 
 }  // namespace utils

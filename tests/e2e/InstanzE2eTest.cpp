@@ -31,11 +31,19 @@ bool GuardExists() {
   return Guard.get() != nullptr;
 }
 
+// Over a list taken at once (EnumWindows): a walk from window to window ends early when the
+// window it stands on goes, as a window of a start that is just ending does.
 int TitledWindows() {
   int Count = 0;
-  for (HWND W = FindWindowW(nullptr, nullptr); W; W = GetWindow(W, GW_HWNDNEXT)) {
-    if (IsWindowVisible(W) && WindowText(W) == Titel) ++Count;
-  }
+  EnumWindows(
+      [](HWND W, LPARAM ACount) noexcept -> BOOL {
+        try {
+          if (IsWindowVisible(W) && WindowText(W) == Titel) ++*reinterpret_cast<int*>(ACount);
+        } catch (...) {
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&Count));
   return Count;
 }
 
@@ -187,7 +195,8 @@ TEST_F(Instanz, AStartWhileTheRunningCopyClosesBecomesTheFirstCopy) {
   ASSERT_TRUE(Further.Start(StartOptions{}));
   EXPECT_EQ(Further.WaitForExit(), std::optional<DWORD>(0));
   EXPECT_TRUE(HoldsFor([&] { return New.Running() && TitledWindows() == 1; }))
-      << "the further start did not hand over to the new first copy";
+      << "the further start did not hand over to the new first copy (new copy running: " << New.Running()
+      << ", windows of the title: " << TitledWindows() << ")";
 }
 
 TEST_F(Instanz, StaleRequestsAreDroppedAtStart) {
@@ -346,6 +355,49 @@ TEST_F(Instanz, TheFirstCopyReleasesTheGuardWhenItEnds) {
   const DWORD Wait = WaitForSingleObject(Guard.get(), 0);
   EXPECT_EQ(Wait, static_cast<DWORD>(WAIT_OBJECT_0)) << (Wait == WAIT_ABANDONED ? "abandoned" : "still owned");
   if (Wait == WAIT_OBJECT_0 || Wait == WAIT_ABANDONED) ReleaseMutex(Guard.get());
+}
+
+// A copy running as administrator: its guard exists, but this user may not open it (played by
+// the test: the guard made with a security that denies every access, and a window of the
+// program's class and title). The start is a second one without a mutex to wait on: it writes its
+// request to the window found, shows nothing, and ends with exit code 0.
+TEST_F(Instanz, AGuardThisUserMayNotOpenMeansACopyRuns) {
+  ACL Leer{};
+  InitializeAcl(&Leer, sizeof Leer, ACL_REVISION);
+  SECURITY_DESCRIPTOR Sd{};
+  InitializeSecurityDescriptor(&Sd, SECURITY_DESCRIPTOR_REVISION);
+  SetSecurityDescriptorDacl(&Sd, TRUE, &Leer, FALSE);
+  SECURITY_ATTRIBUTES Sa{sizeof Sa, &Sd, FALSE};
+  const UniqueKernelHandle Guard(CreateMutexW(&Sa, TRUE, Titel));
+  ASSERT_TRUE(Guard) << "the guard could not be made";
+  ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "a copy runs already";
+  struct Release {
+    HANDLE M;
+    ~Release() { ReleaseMutex(M); }
+  } ReleaseAtEnd{Guard.get()};
+  WNDCLASSW Class{};
+  Class.lpfnWndProc = DefWindowProcW;
+  Class.hInstance = GetModuleHandleW(nullptr);
+  Class.lpszClassName = kFensterklasse;
+  RegisterClassW(&Class);
+  const UniqueHwnd Running(CreateWindowExW(0, Class.lpszClassName, Titel, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80,
+                                           300, 200, nullptr, nullptr, Class.hInstance, nullptr));
+  ASSERT_NE(Running.get(), nullptr);
+
+  Process Second;
+  ASSERT_TRUE(Second.Start(StartOptions{}));
+  std::vector<std::wstring> Taken;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        TRegistrySettings Request;
+        if (TakeRegistrySettings(kPostfach, Request)) Taken.push_back(Request.SetFocus);
+        return !Second.Running();
+      },
+      30s))
+      << "the start runs as a second copy of its own";
+  EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
+  EXPECT_EQ(Taken, std::vector<std::wstring>{L"1"}) << "the set-focus requests written";
+  EXPECT_TRUE(HoldsFor([] { return TitledWindows() == 1; })) << "the start showed a window";
 }
 
 }  // namespace

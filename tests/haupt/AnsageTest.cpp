@@ -38,6 +38,13 @@ TEST(GespeichertAnsage, NamesTheFileWithoutItsFolder) {
   for (const auto& c : Cases) EXPECT_EQ(haupt::GespeichertAnsage(c.Pfad), c.Erwartet);
 }
 
+// A file of the save that could not be deleted is named after the log, without its folder.
+TEST(GespeichertAnsage, NamesAFileLeftBehind) {
+  EXPECT_EQ(haupt::GespeichertAnsage(L"C:\\Daten\\Liste.txt", L"C:\\Daten\\~Dadomat-1-1.bak"),
+            L"Gespeichert: Liste.txt; liegen geblieben: ~Dadomat-1-1.bak");
+  EXPECT_EQ(haupt::GespeichertAnsage(L"C:\\Daten\\Liste.txt", L""), L"Gespeichert: Liste.txt");
+}
+
 TEST(Ansage, TheFixedTexts) {
   EXPECT_STREQ(haupt::NeueListeAnsage, L"Neue Liste");
   EXPECT_STREQ(haupt::KeinWurfAnsage, L"Noch kein Wurf");

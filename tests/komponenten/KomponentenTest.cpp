@@ -131,6 +131,10 @@ public:
   void Fehler(TObject*, const std::exception& AError) { Fehlermeldungen.push_back(ExceptionMessage(AError)); }
   void WirftStandard(TObject*) { throw std::runtime_error("Gr\xC3\xB6\xC3\x9F" "e"); }
   [[noreturn]] void WirftZahl(TObject*) { throw 42; }
+  void WirftBeimSchliessen(TObject* ASender, TCloseAction&) { WirftStandard(ASender); }
+
+  TModalResult ModalErgebnis = mrNone;
+  bool DialogSichtbar = true;
 
   std::unique_ptr<TTestForm> Form;
   std::vector<std::wstring> Fehlermeldungen;
@@ -478,6 +482,49 @@ TEST_F(Komponenten, ShowModalEndsWithTheButtonsResultAndEnablesTheOwnerAgain) {
     EXPECT_TRUE(Dialog.BesitzerGesperrt) << "key " << c.Key;
     EXPECT_TRUE(IsWindowEnabled(Form->Handle())) << "key " << c.Key;
     EXPECT_FALSE(IsWindowVisible(Dialog.Handle())) << "key " << c.Key;
+  }
+}
+
+// The frames that run a form's handlers outside any window procedure: OnCreate after the form is
+// built, OnShow when Run shows the main form, and a modal form's OnClose. What they throw reaches
+// the error box; the form goes on as if the handler had returned.
+TEST_F(Komponenten, HandlersRunOutsideTheDispatchAreCaughtToo) {
+  struct Frame {
+    const char* What;
+    std::function<void(Komponenten&)> Run;
+    std::function<bool(Komponenten&)> After;  // the form's state after the handler threw
+  };
+  const Frame Frames[] = {
+      {"OnCreate",
+       [](Komponenten& T) {
+         T.Form->OnCreate = {&T, &Komponenten::WirftStandard};
+         T.Form->AfterConstruction();
+       },
+       [](Komponenten& T) { return T.Form->Handle() != nullptr; }},
+      {"OnShow",
+       [](Komponenten& T) {
+         T.Form->OnShow = {&T, &Komponenten::WirftStandard};
+         T.Form->Show();
+       },
+       [](Komponenten& T) { return IsWindowVisible(T.Form->Handle()) != FALSE; }},
+      {"OnClose of a modal form",
+       [](Komponenten& T) {
+         T.Form->Show();
+         TDialog Dialog(Application);
+         Dialog.Taste = VK_RETURN;
+         Dialog.OnClose = {&T, &Komponenten::WirftBeimSchliessen};
+         T.ModalErgebnis = Dialog.ShowModal();
+         T.DialogSichtbar = IsWindowVisible(Dialog.Handle()) != FALSE;
+       },
+       [](Komponenten& T) { return T.ModalErgebnis == mrOk && !T.DialogSichtbar; }},
+  };
+  for (const Frame& F : Frames) {
+    SCOPED_TRACE(F.What);
+    Form = std::make_unique<TTestForm>(Application);
+    Fehlermeldungen.clear();
+    F.Run(*this);
+    EXPECT_EQ(Fehlermeldungen, std::vector<std::wstring>{L"Größe"});
+    EXPECT_TRUE(F.After(*this));
   }
 }
 

@@ -2,14 +2,20 @@
 // a thread that owns the guard's mutex and shows a window of its own, or ends without one.
 #include "program/Instanz.h"
 
+#include "komponenten/Application.h"
 #include "komponenten/Handles.h"
+#include "komponenten/Naht.h"
+#include "registry/Anfragen.h"
 #include "registry/KsRegistry.h"
+#include "registry/KsRegistryWatcher.h"
+#include "testhilfen/Anwendung.h"
 #include "utils/KsUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -297,6 +303,273 @@ TEST(ZweiterStartVordergrund, OnlyAWindowOfTheProgramsOwnClassIsGivenTheForegrou
   while (!First.Window) Sleep(1);
   SetWindowPos(Foreign.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_EQ(ProzessFuerVordergrund(kKlasse, kName), GetCurrentProcessId());
+}
+
+// ---- The guard's creation ----------------------------------------------------------------
+
+// A mutex of the guard's name made with a security that denies everybody every access, as a copy
+// running as administrator leaves it to this user. Owned by the calling thread.
+UniqueKernelHandle VerweigerteSperre(const wchar_t* AName) {
+  ACL Leer{};
+  InitializeAcl(&Leer, sizeof Leer, ACL_REVISION);
+  SECURITY_DESCRIPTOR Sd{};
+  InitializeSecurityDescriptor(&Sd, SECURITY_DESCRIPTOR_REVISION);
+  SetSecurityDescriptorDacl(&Sd, TRUE, &Leer, FALSE);
+  SECURITY_ATTRIBUTES Sa{sizeof Sa, &Sd, FALSE};
+  return UniqueKernelHandle(CreateMutexW(&Sa, TRUE, AName));
+}
+
+// Whether a start is a second one, by what the creation of the guard met: only a mutex that
+// exists makes one, whether this user may open it or not; any other failure is a first start.
+TEST(InstanzSperre, OnlyAnExistingMutexMakesASecondStart) {
+  const std::wstring Name = kName + L"Sperre";
+  struct Row {
+    const char* What;
+    std::wstring Name;
+    int Vorher;  // 0: none; 1: held by another copy; 2: held under a security that denies access
+    bool ZweiteKopie;
+    bool MitMutex;
+  };
+  const Row Rows[] = {
+      {"no copy runs", Name + L"1", 0, false, true},
+      {"a copy holds it", Name + L"2", 1, true, true},
+      {"a copy holds it and this user may not open it", Name + L"3", 2, true, false},
+      {"the creation fails otherwise", L"KeinNamensraum\\" + Name, 0, false, false},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    UniqueKernelHandle Vorher;
+    if (R.Vorher == 1) Vorher.reset(CreateMutexW(nullptr, TRUE, R.Name.c_str()));
+    if (R.Vorher == 2) Vorher = VerweigerteSperre(R.Name.c_str());
+    if (R.Vorher != 0) {
+      ASSERT_TRUE(Vorher) << "the other copy's mutex could not be made";
+    }
+    const TInstanzSperre Sperre = InstanzSperreAnlegen(R.Name.c_str());
+    EXPECT_EQ(Sperre.ZweiteKopie, R.ZweiteKopie);
+    EXPECT_EQ(static_cast<bool>(Sperre.Mutex), R.MitMutex);
+    if (Vorher) ReleaseMutex(Vorher.get());
+  }
+}
+
+// ---- The window walk -----------------------------------------------------------------------
+
+// The test's hook for the walk: at the seam of the window walk, the window named is destroyed
+// when the walk reaches it, as a window that goes while a second start looks.
+HWND gZerstoeren = nullptr;
+void FensterZerstoeren(const char* AName, void* AWert) {
+  if (std::string(AName) == "Fensterliste.Fenster" && AWert == gZerstoeren && gZerstoeren) {
+    DestroyWindow(gZerstoeren);
+    gZerstoeren = nullptr;
+  }
+}
+
+// A window above the running copy's, destroyed while the walk is on it, does not hide the
+// running copy's window from the search, of any class or of the copy's own.
+TEST(Fenstersuche, AWindowDestroyedDuringTheWalkDoesNotEndIt) {
+  FirstCopy First(0);
+  while (!First.Window) Sleep(1);
+  for (const bool EigeneKlasse : {false, true}) {
+    SCOPED_TRACE(EigeneKlasse ? "of the copy's own class" : "of any class");
+    const HWND Oben = CreateWindowExW(0, EigeneKlasse ? KlasseRegistriert() : L"STATIC", L"Anderes",
+                                      WS_OVERLAPPED | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(Oben, nullptr);
+    SetWindowPos(Oben, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    gZerstoeren = Oben;
+    NahtHaken().store(&FensterZerstoeren);
+    const HWND Gefunden =
+        EigeneKlasse ? utils::FindWindowOfClassByTitleEnd(kKlasse, kName) : utils::FindWindowByTitleEnd(kName);
+    NahtHaken().store(nullptr);
+    EXPECT_EQ(gZerstoeren, nullptr) << "the walk never reached the window above";
+    EXPECT_FALSE(IsWindow(Oben));
+    EXPECT_EQ(Gefunden, First.Window.load());
+  }
+}
+
+// ---- A start while the running copy closes --------------------------------------------------
+
+// Holds the threads of this process at the seams of a start that meets a closing copy: the
+// second start right after its write, until the closing copy has stopped its watcher, and the
+// watcher at every round, before it looks, until its stop has been asked for.
+struct SchliessendeKopie {
+  UniqueKernelHandle Geschrieben{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueKernelHandle Beendet{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueKernelHandle Gestoppt{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+SchliessendeKopie* gSchliessend = nullptr;
+void SchliessendHalten(const char* AName, void*) {
+  if (!gSchliessend) return;
+  const std::string Name(AName);
+  if (Name == "Postfach.Geschrieben") {
+    SetEvent(gSchliessend->Geschrieben.get());
+    WaitForSingleObject(gSchliessend->Gestoppt.get(), 30000);
+  } else if (Name == "Waechter.Runde") {
+    WaitForSingleObject(gSchliessend->Beendet.get(), 30000);
+  }
+}
+
+// The running copy, with its real watcher, begins its close right after the start's write has
+// landed and before its watcher has looked: the request stays untaken, and the start, once the
+// copy has ended, goes on as the first copy instead of counting as handed over to a copy that
+// is gone.
+TEST_F(ZweiterStart, ARequestWrittenWhileTheCopyClosesLeavesTheStartTheFirstCopy) {
+  SchliessendeKopie Seams;
+  std::atomic<bool> Shown{false};
+  std::thread Closing([&] {
+    HANDLE Mutex = CreateMutexW(nullptr, TRUE, kName.c_str());
+    const UniqueHwnd Wnd(CreateWindowExW(0, KlasseRegistriert(), (L"Test " + kName).c_str(),
+                                         WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                         GetModuleHandleW(nullptr), nullptr));
+    std::unique_ptr<TWatchRegistrySettings> Watcher = TWatchRegistrySettings::Create(Wnd.get(), kName);
+    Shown = true;
+    while (WaitForSingleObject(Seams.Geschrieben.get(), 0) != WAIT_OBJECT_0) {
+      MSG Msg;
+      while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+      Sleep(1);
+    }
+    // The close, as the program block makes it: stop the watcher, wait for it, give the guard up.
+    Watcher->Terminate();
+    SetEvent(Seams.Beendet.get());
+    Watcher->WaitFor();
+    Watcher.reset();
+    ReleaseMutex(Mutex);
+    CloseHandle(Mutex);
+    SetEvent(Seams.Gestoppt.get());
+  });
+  while (!Shown) Sleep(1);
+  const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
+  ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  gSchliessend = &Seams;
+  NahtHaken().store(&SchliessendHalten);
+  const TZweiterStart Result = AnKopieUebergeben(Mine.get(), kKlasse, kName, kName, 5000);
+  NahtHaken().store(nullptr);
+  gSchliessend = nullptr;
+  SetEvent(Seams.Geschrieben.get());
+  Closing.join();
+  EXPECT_EQ(Result, TZweiterStart::ErsteKopie);
+  EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the start does not own the mutex";
+}
+
+// ---- The watcher's death --------------------------------------------------------------------
+
+// The errors that reached the application's error box.
+struct FehlerBox {
+  void Melden(TObject*, const std::exception& AError) { Texte.push_back(ExceptionMessage(AError)); }
+  std::vector<std::wstring> Texte;
+};
+
+std::atomic<int> gWaechterTode{0};
+void WaechterToeten(const char* AName, void*) {
+  if (std::string(AName) == "Waechter.Genommen" && gWaechterTode > 0) {
+    --gWaechterTode;
+    throw std::runtime_error("Der W\xC3\xA4" "chter ist gestorben");
+  }
+}
+
+int gFokusAnfragen = 0;
+LRESULT CALLBACK HauptfensterProc(HWND AWnd, UINT AMsg, WPARAM W, LPARAM L) noexcept {
+  if (AMsg == WM_PROGRAMSETFOCUS) {
+    ++gFokusAnfragen;
+    return 0;
+  }
+  return DefWindowProcW(AWnd, AMsg, W, L);
+}
+
+// A window of the test's own, standing in for the main window, that counts the set-focus
+// requests the watcher sends it.
+class Hauptfenster {
+public:
+  Hauptfenster() {
+    WNDCLASSW Class{};
+    Class.lpfnWndProc = HauptfensterProc;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.lpszClassName = L"DadomatInstanzTestHaupt";
+    RegisterClassW(&Class);
+    FWnd.reset(CreateWindowExW(0, Class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, Class.hInstance,
+                               nullptr));
+  }
+  HWND Handle() const { return FWnd.get(); }
+
+private:
+  UniqueHwnd FWnd;
+};
+
+// Handles this thread's messages until ACondition holds, at most AMilliseconds.
+template <class F>
+bool PumpenBis(F ACondition, DWORD AMilliseconds = 10000) {
+  const ULONGLONG Ende = GetTickCount64() + AMilliseconds;
+  while (!ACondition() && GetTickCount64() < Ende) {
+    MSG Msg;
+    while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  return ACondition();
+}
+
+// Whether a later start, on another thread, gets the guard AName: it has been given up, released
+// or closed.
+bool SperreFrei(const std::wstring& AName) {
+  bool Frei = false;
+  std::thread Anderer([&] {
+    const UniqueKernelHandle M(CreateMutexW(nullptr, FALSE, AName.c_str()));
+    const DWORD W = M ? WaitForSingleObject(M.get(), 0) : WAIT_FAILED;
+    Frei = W == WAIT_OBJECT_0 || W == WAIT_ABANDONED;
+    if (Frei) ReleaseMutex(M.get());
+  });
+  Anderer.join();
+  return Frei;
+}
+
+// A watcher that dies of an exception (thrown at its seam after a take): its error reaches the
+// application's error box on the main thread. The first death is made good by a new watcher,
+// which answers the next request; after a second death the guard is given up, so that a later
+// start becomes the first copy instead of waiting for an answer that never comes.
+TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGivenUp) {
+  ASSERT_NE(Application, nullptr);
+  struct Row {
+    const char* What;
+    int Tode;
+    bool Beantwortet;  // the request after the deaths is answered
+    bool SperreAufgegeben;
+  };
+  const Row Rows[] = {
+      {"one death: replaced", 1, true, false},
+      {"two deaths: the guard given up", 2, false, true},
+  };
+  const Hauptfenster Haupt;
+  ASSERT_NE(Haupt.Handle(), nullptr);
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    FehlerBox Box;
+    Application->OnException = {&Box, &FehlerBox::Melden};
+    const std::wstring SperrName = kName + L"Waechter" + std::to_wstring(R.Tode);
+    TSperrRahmen Sperre(UniqueKernelHandle(CreateMutexW(nullptr, TRUE, SperrName.c_str())));
+    // Under the mailbox's lock, as a second start writes: a take must not delete the key under it.
+    const auto Anfrage = [] { return WriteRegistrySettings(kName, TRegistrySettings::rsSetFocus(L"")); };
+    gFokusAnfragen = 0;
+    gWaechterTode = R.Tode;
+    NahtHaken().store(&WaechterToeten);
+    struct HakenAus {
+      ~HakenAus() { NahtHaken().store(nullptr); }
+    } HakenAmEnde;
+    {
+      const TWaechterRahmen Waechter(Haupt.Handle(), Sperre, kName);
+      for (int Tod = 1; Tod <= R.Tode; ++Tod) {
+        ASSERT_TRUE(Anfrage());
+        ASSERT_TRUE(PumpenBis([&] { return Box.Texte.size() == static_cast<size_t>(Tod); }))
+            << "death " << Tod << " was not reported";
+        EXPECT_EQ(Box.Texte.back(), L"Der W\u00e4chter ist gestorben");
+      }
+      ASSERT_TRUE(Anfrage());
+      // Without a watcher, a second long enough for one that answers within milliseconds.
+      EXPECT_EQ(PumpenBis([] { return gFokusAnfragen == 1; }, R.Beantwortet ? 10000 : 1000), R.Beantwortet);
+      EXPECT_EQ(SperreFrei(SperrName), R.SperreAufgegeben);
+    }
+    NahtHaken().store(nullptr);
+    Application->OnException = {};
+    EXPECT_EQ(Box.Texte.size(), static_cast<size_t>(R.Tode));
+    RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "registry/Anfragen.h"
 #include "registry/KsRegistryWatcher.h"
+#include "komponenten/Naht.h"
 #include "testhilfen/PostfachHilfen.h"
 
 #include <gtest/gtest.h>
@@ -500,6 +501,85 @@ TEST_F(Receiver, TerminateWhileSleepingEndsTheWatcherQuickly) {
               Stops.back(), Stops.size());
   EXPECT_LT(Stops.back(), BoundMs);
   EXPECT_TRUE(gReceived.empty());
+}
+
+// A seam of the watcher held by the test: the watcher thread stops at the named seam once the
+// hold is armed (a watcher that was told to stop, if AOnlyTerminated), tells the test, and goes on
+// when the test lets it.
+class WatcherHold {
+public:
+  WatcherHold(const char* ASeam, const TThread* AWatcher, bool AOnlyTerminated)
+      : FReached(CreateEventW(nullptr, TRUE, FALSE, nullptr)), FGo(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    Active = this;
+    FSeam = ASeam;
+    FWatcher = AWatcher;
+    FOnlyTerminated = AOnlyTerminated;
+    NahtHaken().store(&WatcherHold::Hook);
+  }
+  ~WatcherHold() {
+    SetEvent(FGo.get());
+    NahtHaken().store(nullptr);
+    Active = nullptr;
+  }
+  bool Reached(DWORD AMilliseconds = 5000) const { return WaitForSingleObject(FReached.get(), AMilliseconds) == WAIT_OBJECT_0; }
+  void Go() { SetEvent(FGo.get()); }
+
+private:
+  static void Hook(const char* AName, void*) {
+    WatcherHold* Self = Active;
+    if (!Self || std::string(AName) != Self->FSeam) return;
+    if (Self->FOnlyTerminated && !Self->FWatcher->Terminated()) return;
+    SetEvent(Self->FReached.get());
+    WaitForSingleObject(Self->FGo.get(), INFINITE);
+  }
+  static inline WatcherHold* Active = nullptr;
+  std::string FSeam;
+  const TThread* FWatcher = nullptr;
+  bool FOnlyTerminated = false;
+  UniqueKernelHandle FReached;
+  UniqueKernelHandle FGo;
+};
+
+// A copy whose close has begun (Terminate) takes no request written after that: it stays in the
+// mailbox, where the start that wrote it finds it untaken and waits to become the first copy.
+// A request taken before the close began is still answered while the owner waits for the
+// watcher. The seams put the write and the close in the order of each case.
+TEST_F(Receiver, TheCloseDecidesWhichRequestsTheWatcherStillAnswers) {
+  struct Case {
+    const char* What;
+    const char* Seam;          // where the watcher is held
+    bool WriteBeforeTerminate;  // the request is written before the close begins
+    bool Answered;
+  };
+  const Case Cases[] = {
+      {"written after the close began", "Waechter.Runde", false, false},
+      {"taken before the close began", "Waechter.Genommen", true, true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    RegDeleteTreeW(HKEY_CURRENT_USER, Name.c_str());
+    gReceived.clear();
+    StartWatcherPastItsFirstTake();
+    {
+      WatcherHold Hold(C.Seam, Watcher.get(), !C.WriteBeforeTerminate);
+      if (C.WriteBeforeTerminate) {
+        Put(kValueSetFocus, L"1");
+        ASSERT_TRUE(Hold.Reached()) << "the watcher did not take the request";
+        Watcher->Terminate();
+      } else {
+        Watcher->Terminate();
+        ASSERT_TRUE(Hold.Reached()) << "the watcher did not come round after its stop";
+        Put(kValueSetFocus, L"1");
+      }
+      Hold.Go();
+      Watcher->WaitFor();
+    }
+    Watcher.reset();
+    std::vector<UINT> Got;
+    for (const auto& R : gReceived) Got.push_back(R.Msg);
+    EXPECT_EQ(Got, C.Answered ? std::vector<UINT>{WM_PROGRAMSETFOCUS} : std::vector<UINT>{});
+    EXPECT_EQ(Get(kValueSetFocus), C.Answered ? L"(missing)" : L"1") << "the mailbox after the watcher ended";
+  }
 }
 
 // An environment check, not a test of the program: it fails when the platform, not Dadomat, is at

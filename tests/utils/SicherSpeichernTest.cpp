@@ -44,6 +44,20 @@ TEST(SicherSpeichern, ReplacesAnExistingFile) {
   EXPECT_EQ(FileNames(Ordner.Path()).size(), 1u);
 }
 
+// The real Replace is the system's replace with a backup, not a move over the target: the old
+// bytes appear under the backup's name, which a move would never make.
+TEST(SicherSpeichern, TheRealReplaceKeepsTheOldFileUnderTheBackupName) {
+  ScratchDir Ordner(L"speichern");
+  const std::wstring Ziel = Ordner.Path() + L"Liste.txt", Neu = Ordner.Path() + L"~neu.tmp",
+                     Sicherung = Ordner.Path() + L"~alt.bak";
+  ASSERT_TRUE(WriteBytes(Ziel, "alt"));
+  ASSERT_TRUE(WriteBytes(Neu, "neu"));
+  EXPECT_EQ(utils::EchteDateiOps().Replace(Ziel, Neu, Sicherung), 0u);
+  EXPECT_EQ(ReadBytes(Ziel), "neu");
+  EXPECT_EQ(ReadBytes(Sicherung), "alt") << "no backup: the replace was a move";
+  EXPECT_EQ(GetFileAttributesW(Neu.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(SicherSpeichern, AReadOnlyTargetStaysAsItWas) {
   ScratchDir Ordner(L"speichern");
   const std::wstring Ziel = Ordner.Path() + L"schreibgeschuetzt.txt";

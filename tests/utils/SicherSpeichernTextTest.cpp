@@ -106,6 +106,10 @@ struct Fall {
   std::uint64_t NeuGehaltenBis, AltGehaltenBis;  // until then moves of that file are refused
   std::uint32_t Ergebnis;
   Inhalt Danach;
+  // Until then a delete of the backup is refused with LoeschFehler; the file named as left.
+  std::uint64_t SicherungLoeschenBis = 0;
+  std::uint32_t LoeschFehler = 32;
+  std::wstring Uebrig = L"";
 };
 
 // The folder and its clock, which moves only when the step waits.
@@ -143,7 +147,10 @@ utils::TDateiOps FalscheOps() {
     return Keiner;
   };
   Ops.Move = [](const std::wstring& AVon, const std::wstring& ANach) { return gOrdner->Umbenennen(AVon, ANach); };
-  Ops.Delete = [](const std::wstring& P) { return gOrdner->Dateien.erase(P) ? Keiner : NichtGefunden; };
+  Ops.Delete = [](const std::wstring& P) {
+    if (P == Sicherung && gOrdner->Uhr < gOrdner->F.SicherungLoeschenBis) return gOrdner->F.LoeschFehler;
+    return gOrdner->Dateien.erase(P) ? Keiner : NichtGefunden;
+  };
   Ops.Now = [] { return gOrdner->Uhr; };
   Ops.Wait = [](std::uint32_t AMs) {
     gOrdner->Uhr += AMs;
@@ -176,6 +183,15 @@ const Fall Faelle[] = {
     // error tells the user the save failed.
     {"every rename refused", true, Immer, NeuesBleibt, Halb::AltesWeg, Nie, Nie, Gesperrt,
      {{Sicherung, "alt"}, {Neu, "neu"}}},
+    {"1175 once: nothing moved, the next try works", true, 1, AltesBleibt, Halb::NichtsBewegt, 0, 0, Keiner,
+     {{Ziel, "neu"}}},
+    {"1175 until the deadline", true, Immer, AltesBleibt, Halb::NichtsBewegt, 0, 0, AltesBleibt, {{Ziel, "alt"}}},
+    {"the backup's delete refused for a moment", true, 0, Keiner, Halb::NichtsBewegt, 0, 0, Keiner, {{Ziel, "neu"}},
+     30, Gesperrt},
+    {"the backup's delete denied for a moment", true, 0, Keiner, Halb::NichtsBewegt, 0, 0, Keiner, {{Ziel, "neu"}},
+     30, ZugriffVerweigert},
+    {"the backup held past the deadline: saved, and named as left", true, 0, Keiner, Halb::NichtsBewegt, 0, 0, Keiner,
+     {{Ziel, "neu"}, {Sicherung, "alt"}}, Nie, Gesperrt, Sicherung},
 };
 
 TEST(NeueDateiEinsetzen, TheTargetEndsWithTheOldOrTheNewBytesAndNothingElseIsLeft) {
@@ -185,8 +201,11 @@ TEST(NeueDateiEinsetzen, TheTargetEndsWithTheOldOrTheNewBytesAndNothingElseIsLef
     Ordner O{F, {{Neu, "neu"}}};
     if (F.ZielDa) O.Dateien[Ziel] = "alt";
     gOrdner = &O;
-    EXPECT_EQ(utils::NeueDateiEinsetzen(Neu, Ziel, Sicherung, Ops), F.Ergebnis);
+    std::wstring Uebrig = L"(nie gesetzt)";
+    EXPECT_EQ(utils::NeueDateiEinsetzen(Neu, Ziel, Sicherung, Ops, &Uebrig), F.Ergebnis);
     EXPECT_EQ(O.Dateien, F.Danach);
+    // Nothing is claimed gone that stands: the file left is named, and only that one.
+    EXPECT_EQ(Uebrig, F.Uebrig);
     // A held file is waited for as long as the step's patience, and no longer.
     if (F.Ergebnis != Keiner && F.Ergebnis != ZugriffVerweigert) {
       EXPECT_GE(O.Uhr, utils::Geduld);
