@@ -215,8 +215,9 @@ void TForm1::WMSysColorChange(TMessage& AMessage) {
 void TForm1::FensterEinrichten() {
   // A maximised window is a state the user chose, and the system has already put it at the
   // work area's corner (WMGetMinMaxInfo). A window manager frames it there by its own rules, a
-  // few pixels off that corner (openbox: (-1, -1) or (-4, -4), by its theme); moving it back
-  // would reach the window manager under X and fight its frame or end the maximised state.
+  // few pixels off that corner (openbox puts its own title bar where the window's caption was,
+  // so the offset follows its theme); moving it back would reach the window manager under X
+  // and fight its frame or end the maximised state.
   // The restore places it again.
   if (WindowState() == TWindowState::wsMaximized) return;
   const haupt::Arbeitsbereich Bereich = Arbeitsbereich(Handle());

@@ -309,7 +309,7 @@ TEST_F(HauptfensterIntern, AfterTheColourDialogTheFocusIsBackInTheResultAreaAtOn
 }
 
 // A window manager maximises the window inside its own frame, so the zoomed window sits a few
-// pixels off the work area's corner (openbox: (-1, -1) or (-4, -4), by its theme). The layout
+// pixels off the work area's corner (openbox: (-4, -4) or (-4, -6), by its title bar). The layout
 // that a WM_SIZE brings while zoomed must leave it there and zoomed; only a restore places it.
 TEST_F(HauptfensterIntern, AZoomedWindowStaysWhereTheWindowManagerPutItThroughALayoutPass) {
   const HWND Fenster = Form1->Handle();
