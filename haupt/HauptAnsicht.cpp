@@ -213,12 +213,17 @@ void TForm1::WMSysColorChange(TMessage& AMessage) {
 }
 
 void TForm1::FensterEinrichten() {
+  // A maximised window is a state the user chose, and the system has already put it at the
+  // work area's corner (WMGetMinMaxInfo). A window manager frames it there by its own rules, a
+  // few pixels off that corner (openbox puts its own title bar where the window's caption was,
+  // so the offset follows its theme); moving it back would reach the window manager under X
+  // and fight its frame or end the maximised state.
+  // The restore places it again.
+  if (WindowState() == TWindowState::wsMaximized) return;
   const haupt::Arbeitsbereich Bereich = Arbeitsbereich(Handle());
-  const haupt::Position P = haupt::FensterPosition(Bereich, {Width(), Height()},
-                                                   WindowState() == TWindowState::wsMaximized);
-  // A window already in its place is not placed again: under X a move of a maximised window
-  // reaches the window manager (or, without one, comes back as a configure event) and ends
-  // the maximised state.
+  const haupt::Position P = haupt::FensterPosition(Bereich, {Width(), Height()}, false);
+  // A window already in its place is not placed again: under X every move reaches the window
+  // manager.
   if (P.Left == Left() && P.Top == Top()) return;
   SetBounds(P.Left, P.Top, Width(), Height());
 }

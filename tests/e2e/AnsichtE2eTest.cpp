@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -80,6 +81,40 @@ void DpiSetzen(DWORD Dpi) { ASSERT_TRUE(SetDpiForNewStarts(Dpi)); }
 void Bildschirmfoto(HWND Fenster, const std::string& Name) {
   SaveWindowPicture(Fenster, L"artefacts\\" + std::wstring(Name.begin(), Name.end()) + L".bmp");
 }
+
+// Each change of the window's state (zoomed, rectangle) with its time, as the test's waits see
+// it, so that a state that did not last shows how it went.
+class Verlauf {
+public:
+  explicit Verlauf(HWND AFenster) : FFenster(AFenster) {}
+
+  void Sehen() {
+    const bool Zoomed = IsZoomed(FFenster);
+    const RECT R = Fensterrechteck(FFenster);
+    if (!FEintraege.empty() && FEintraege.back().Zoomed == Zoomed && Gleich(FEintraege.back().Rechteck, R)) return;
+    const auto Ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - FBeginn).count();
+    FEintraege.push_back({Ms, Zoomed, R});
+  }
+
+  std::string Text() const {
+    std::string T;
+    for (const auto& E : FEintraege) {
+      T += "\n  " + std::to_string(E.Ms) + " ms: zoomed " + std::to_string(E.Zoomed) + ", " + Zeige(E.Rechteck);
+    }
+    return T;
+  }
+
+private:
+  struct Eintrag {
+    long long Ms;
+    bool Zoomed;
+    RECT Rechteck;
+  };
+  HWND FFenster;
+  std::chrono::steady_clock::time_point FBeginn = std::chrono::steady_clock::now();
+  std::vector<Eintrag> FEintraege;
+};
 
 // The rectangle of a child in its top-level window's client coordinates.
 RECT Kind(HWND Fenster, HWND Kindfenster) {
@@ -187,31 +222,42 @@ TEST_F(Ansicht, FirstStartCreatesAnEmptyKeyAndFillsTheWorkArea) {
 TEST_F(Ansicht, MaximisedStaysAtTheTopLeftUntilRestoredAndNoSizeChangeSticks) {
   const HWND Haupt = Starten();
   ASSERT_TRUE(Haupt);
+  Verlauf V(Haupt);
   // The start's own placement must be over (also for the display server) before a person can
   // reach the maximise button: the centred place lasts.
-  const auto Zentriert = [&] { return !IsZoomed(Haupt) && Gleich(Fensterrechteck(Haupt), Soll(false)); };
+  const auto Zentriert = [&] {
+    V.Sehen();
+    return !IsZoomed(Haupt) && Gleich(Fensterrechteck(Haupt), Soll(false));
+  };
   ASSERT_TRUE(WaitUntil(Zentriert)) << "window " << Zeige(Fensterrechteck(Haupt)) << ", expected "
                                     << Zeige(Soll(false));
   ASSERT_TRUE(HoldsFor(Zentriert)) << "window " << Zeige(Fensterrechteck(Haupt));
 
-  // A window manager puts its own frame at the work area's corner when it maximises, so the
-  // window's sizing border lies outside the work area, where Windows also puts the border of a
-  // maximised window; without one the window is exactly where the program asks.
+  // A window manager maximises the window in its own frame: the window's client area starts at
+  // the work area's left edge, so its sizing border lies outside, where Windows also puts the
+  // border of a maximised window; at the top the manager's title bar takes the place of the
+  // window's caption and border, so the window's top lies up to its whole non-client top above
+  // the work area, by the manager's theme. Until the manager has done that, the window is where
+  // the system alone put it, and the manager's answer comes in steps (it sizes the client in its
+  // old frame before it moves the frame), each of which Wine passes on; the state that must last
+  // is the one after the manager's answer. Without a window manager the window is exactly where
+  // the program asks.
   const bool MitFenstermanager = GetEnvironmentVariableW(L"DADOMAT_FENSTERMANAGER", nullptr, 0) > 0;
-  const int Rahmen = GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
   const auto Maximiert = [&] {
+    V.Sehen();
     const RECT Ist = Fensterrechteck(Haupt), Ziel = Soll(true);
     if (!IsZoomed(Haupt)) return false;
     if (!MitFenstermanager) return Gleich(Ist, Ziel);
+    POINT Client{0, 0};
+    ClientToScreen(Haupt, &Client);
     return Ist.right - Ist.left == Ziel.right - Ziel.left && Ist.bottom - Ist.top == Ziel.bottom - Ziel.top &&
-           Ist.left <= Ziel.left && Ist.left >= Ziel.left - Rahmen && Ist.top <= Ziel.top &&
-           Ist.top >= Ziel.top - Rahmen;
+           Client.x == Ziel.left && Ist.top <= Ziel.top && Client.y >= Ziel.top;
   };
   PostMessageW(Haupt, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   ASSERT_TRUE(WaitUntil(Maximiert)) << "maximised window " << Zeige(Fensterrechteck(Haupt)) << ", expected "
-                                    << Zeige(Soll(true));
+                                    << Zeige(Soll(true)) << "; seen:" << V.Text();
   EXPECT_TRUE(HoldsFor(Maximiert, 800ms)) << "the maximised state did not last: zoomed " << IsZoomed(Haupt)
-                                          << ", window " << Zeige(Fensterrechteck(Haupt));
+                                          << ", window " << Zeige(Fensterrechteck(Haupt)) << "; seen:" << V.Text();
 
   PostMessageW(Haupt, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(WaitUntil(Zentriert)) << "restored window " << Zeige(Fensterrechteck(Haupt));

@@ -309,4 +309,34 @@ TEST_F(HauptfensterIntern, AfterTheColourDialogTheFocusIsBackInTheResultAreaAtOn
   Hintergrunddialog = nullptr;
 }
 
+// A window manager maximises the window inside its own frame, so the zoomed window sits a few
+// pixels off the work area's corner (openbox: (-4, -4) or (-4, -6), by its title bar). The layout
+// that a WM_SIZE brings while zoomed must leave it there and zoomed; only a restore places it.
+TEST_F(HauptfensterIntern, AZoomedWindowStaysWhereTheWindowManagerPutItThroughALayoutPass) {
+  const HWND Fenster = Form1->Handle();
+  const RECT Normal = Rechteck(Fenster);
+  ShowWindow(Fenster, SW_MAXIMIZE);
+  ASSERT_TRUE(IsZoomed(Fenster));
+  const RECT Maximiert = Rechteck(Fenster);
+  const struct {
+    int Dx, Dy;
+  } Rahmen[] = {{0, 0}, {-1, -1}, {-4, -4}, {-4, -6}};
+  for (const auto& R : Rahmen) {
+    SCOPED_TRACE(testing::Message() << "frame offset " << R.Dx << ", " << R.Dy);
+    const RECT Soll{Maximiert.left + R.Dx, Maximiert.top + R.Dy, Maximiert.right + R.Dx, Maximiert.bottom + R.Dy};
+    SetWindowPos(Fenster, nullptr, Soll.left, Soll.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(Rechteck(Fenster) == Soll);
+    RECT Client{};
+    GetClientRect(Fenster, &Client);
+    SendMessageW(Fenster, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(Client.right, Client.bottom));
+    const RECT Ist = Rechteck(Fenster);
+    EXPECT_TRUE(Ist == Soll) << "moved to (" << Ist.left << ", " << Ist.top << ")";
+    EXPECT_TRUE(IsZoomed(Fenster));
+  }
+  ShowWindow(Fenster, SW_RESTORE);
+  EXPECT_FALSE(IsZoomed(Fenster));
+  EXPECT_TRUE(Rechteck(Fenster) == Normal) << "a restore places the window centred again";
+  EXPECT_TRUE(Fehlermeldungen.empty());
+}
+
 }  // namespace
