@@ -47,6 +47,18 @@ int TitledWindows() {
   return Count;
 }
 
+// Takes the mailbox's requests, as a running copy's watcher would, until the start ends; what
+// each set-focus request held goes to ATaken. False when the start did not end.
+bool AnfragenNehmenBisEnde(Process& AStart, std::vector<std::wstring>& ATaken) {
+  return WaitUntil(
+      [&] {
+        TRegistrySettings Request;
+        if (TakeRegistrySettings(kPostfach, Request)) ATaken.push_back(Request.SetFocus);
+        return !AStart.Running();
+      },
+      30s);
+}
+
 // A window of the test itself, to take the foreground away from the running copy.
 class Decoy {
 public:
@@ -272,14 +284,7 @@ TEST_F(Instanz, TheTitleRuleDecidesOverWindowsOfAnyClass) {
     Process Second;
     ASSERT_TRUE(Second.Start(StartOptions{}));
     std::vector<std::wstring> Taken;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-          TRegistrySettings Request;
-          if (TakeRegistrySettings(kPostfach, Request)) Taken.push_back(Request.SetFocus);
-          return !Second.Running();
-        },
-        30s))
-        << "the second start did not end";
+    EXPECT_TRUE(AnfragenNehmenBisEnde(Second, Taken)) << "the second start did not end";
     EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
     const std::vector<std::wstring> Expected = R.Writes ? std::vector<std::wstring>{L"1"} : std::vector<std::wstring>{};
     EXPECT_EQ(Taken, Expected) << "the set-focus requests written";
@@ -362,13 +367,7 @@ TEST_F(Instanz, TheFirstCopyReleasesTheGuardWhenItEnds) {
 // program's class and title). The start is a second one without a mutex to wait on: it writes its
 // request to the window found, shows nothing, and ends with exit code 0.
 TEST_F(Instanz, AGuardThisUserMayNotOpenMeansACopyRuns) {
-  ACL Leer{};
-  InitializeAcl(&Leer, sizeof Leer, ACL_REVISION);
-  SECURITY_DESCRIPTOR Sd{};
-  InitializeSecurityDescriptor(&Sd, SECURITY_DESCRIPTOR_REVISION);
-  SetSecurityDescriptorDacl(&Sd, TRUE, &Leer, FALSE);
-  SECURITY_ATTRIBUTES Sa{sizeof Sa, &Sd, FALSE};
-  const UniqueKernelHandle Guard(CreateMutexW(&Sa, TRUE, Titel));
+  const UniqueKernelHandle Guard = testhilfen::VerweigerteSperre(Titel);
   ASSERT_TRUE(Guard) << "the guard could not be made";
   ASSERT_NE(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "a copy runs already";
   struct Release {
@@ -387,14 +386,7 @@ TEST_F(Instanz, AGuardThisUserMayNotOpenMeansACopyRuns) {
   Process Second;
   ASSERT_TRUE(Second.Start(StartOptions{}));
   std::vector<std::wstring> Taken;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        TRegistrySettings Request;
-        if (TakeRegistrySettings(kPostfach, Request)) Taken.push_back(Request.SetFocus);
-        return !Second.Running();
-      },
-      30s))
-      << "the start runs as a second copy of its own";
+  EXPECT_TRUE(AnfragenNehmenBisEnde(Second, Taken)) << "the start runs as a second copy of its own";
   EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
   EXPECT_EQ(Taken, std::vector<std::wstring>{L"1"}) << "the set-focus requests written";
   EXPECT_TRUE(HoldsFor([] { return TitledWindows() == 1; })) << "the start showed a window";

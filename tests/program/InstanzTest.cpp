@@ -9,6 +9,7 @@
 #include "registry/KsRegistry.h"
 #include "registry/KsRegistryWatcher.h"
 #include "testhilfen/Anwendung.h"
+#include "testhilfen/PostfachHilfen.h"
 #include "utils/KsUtils.h"
 
 #include <gtest/gtest.h>
@@ -307,17 +308,7 @@ TEST(ZweiterStartVordergrund, OnlyAWindowOfTheProgramsOwnClassIsGivenTheForegrou
 
 // ---- The guard's creation ----------------------------------------------------------------
 
-// A mutex of the guard's name made with a security that denies everybody every access, as a copy
-// running as administrator leaves it to this user. Owned by the calling thread.
-UniqueKernelHandle VerweigerteSperre(const wchar_t* AName) {
-  ACL Leer{};
-  InitializeAcl(&Leer, sizeof Leer, ACL_REVISION);
-  SECURITY_DESCRIPTOR Sd{};
-  InitializeSecurityDescriptor(&Sd, SECURITY_DESCRIPTOR_REVISION);
-  SetSecurityDescriptorDacl(&Sd, TRUE, &Leer, FALSE);
-  SECURITY_ATTRIBUTES Sa{sizeof Sa, &Sd, FALSE};
-  return UniqueKernelHandle(CreateMutexW(&Sa, TRUE, AName));
-}
+using testhilfen::VerweigerteSperre;
 
 // Whether a start is a second one, by what the creation of the guard met: only a mutex that
 // exists makes one, whether this user may open it or not; any other failure is a first start.

@@ -1,7 +1,7 @@
 #pragma once
-// What the mailbox tests share: a notice of subkeys created or deleted directly under
-// HKEY_CURRENT_USER (where a mailbox key comes and goes), and the mailbox's lock held from
-// outside, as any writer of the mailbox may hold it.
+// What the mailbox and guard tests share: a notice of subkeys created or deleted directly under
+// HKEY_CURRENT_USER (where a mailbox key comes and goes), the mailbox's lock held from outside,
+// as any writer of the mailbox may hold it, and a guard this user may not open.
 #include <windows.h>
 
 #include <string>
@@ -57,5 +57,17 @@ private:
   UniqueKernelHandle FMutex;
   bool FHeld = false;
 };
+
+// A mutex of the guard's name made with a security that denies everybody every access, as a copy
+// running as administrator leaves it to this user. Owned by the calling thread.
+inline UniqueKernelHandle VerweigerteSperre(const wchar_t* AName) {
+  ACL Leer{};
+  InitializeAcl(&Leer, sizeof Leer, ACL_REVISION);
+  SECURITY_DESCRIPTOR Sd{};
+  InitializeSecurityDescriptor(&Sd, SECURITY_DESCRIPTOR_REVISION);
+  SetSecurityDescriptorDacl(&Sd, TRUE, &Leer, FALSE);
+  SECURITY_ATTRIBUTES Sa{sizeof Sa, &Sd, FALSE};
+  return UniqueKernelHandle(CreateMutexW(&Sa, TRUE, AName));
+}
 
 }  // namespace testhilfen
