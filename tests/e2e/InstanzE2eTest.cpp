@@ -59,6 +59,18 @@ bool AnfragenNehmenBisEnde(Process& AStart, std::vector<std::wstring>& ATaken) {
       30s);
 }
 
+// A visible window of the program's class and title on the calling thread, as a running copy
+// shows it.
+UniqueHwnd LaufendeKopieSpielen() {
+  WNDCLASSW Class{};
+  Class.lpfnWndProc = DefWindowProcW;
+  Class.hInstance = GetModuleHandleW(nullptr);
+  Class.lpszClassName = kFensterklasse;
+  RegisterClassW(&Class);
+  return UniqueHwnd(CreateWindowExW(0, Class.lpszClassName, Titel, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80, 300,
+                                    200, nullptr, nullptr, Class.hInstance, nullptr));
+}
+
 // A window of the test itself, to take the foreground away from the running copy.
 class Decoy {
 public:
@@ -301,13 +313,7 @@ TEST_F(Instanz, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheGuardComes
   std::atomic<bool> CloseGuard{false};
   std::thread Closing([&] {
     HANDLE Mutex = CreateMutexW(nullptr, TRUE, Titel);
-    WNDCLASSW Class{};
-    Class.lpfnWndProc = DefWindowProcW;
-    Class.hInstance = GetModuleHandleW(nullptr);
-    Class.lpszClassName = kFensterklasse;
-    RegisterClassW(&Class);
-    const UniqueHwnd Wnd(CreateWindowExW(0, Class.lpszClassName, Titel, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80,
-                                         300, 200, nullptr, nullptr, Class.hInstance, nullptr));
+    const UniqueHwnd Wnd = LaufendeKopieSpielen();
     Shown = Mutex && Wnd;
     while (!CloseGuard) Sleep(1);
     CloseHandle(Mutex);
@@ -374,13 +380,7 @@ TEST_F(Instanz, AGuardThisUserMayNotOpenMeansACopyRuns) {
     HANDLE M;
     ~Release() { ReleaseMutex(M); }
   } ReleaseAtEnd{Guard.get()};
-  WNDCLASSW Class{};
-  Class.lpfnWndProc = DefWindowProcW;
-  Class.hInstance = GetModuleHandleW(nullptr);
-  Class.lpszClassName = kFensterklasse;
-  RegisterClassW(&Class);
-  const UniqueHwnd Running(CreateWindowExW(0, Class.lpszClassName, Titel, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 80,
-                                           300, 200, nullptr, nullptr, Class.hInstance, nullptr));
+  const UniqueHwnd Running = LaufendeKopieSpielen();
   ASSERT_NE(Running.get(), nullptr);
 
   Process Second;
