@@ -23,11 +23,33 @@ function(dadomat_native_test name)
   target_link_libraries(${name} PRIVATE dadomat_logic GTest::gtest_main)
 endfunction()
 
+# Most of a Windows test file's compile time is GoogleTest, windows.h and the standard library,
+# parsed anew in every file: one header, precompiled once with the flags all of them share (the
+# test support, the program's modules, GoogleTest), serves every Windows test program.
+# From a precompiled header GCC 12 no longer takes mingw's wchar.h for a system header, and warns
+# of bounds and overreads in its inline wmemcpy that no path reaches (seen for copies of empty
+# wide strings); these warnings stay on for the program and for the host build of the tests.
+function(dadomat_test_pch_flags target)
+  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+endfunction()
+if(WIN32)
+  add_library(dadomat_test_pch OBJECT ${CMAKE_SOURCE_DIR}/tests/testhilfen/Vorkompiliert.cpp)
+  target_include_directories(dadomat_test_pch PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(dadomat_test_pch PRIVATE dadomat_testhilfen dadomat_win GTest::gtest)
+  dadomat_strict(dadomat_test_pch)
+  dadomat_test_pch_flags(dadomat_test_pch)
+  target_precompile_headers(dadomat_test_pch PRIVATE
+    <algorithm> <array> <atomic> <chrono> <functional> <map> <memory> <optional> <set> <string>
+    <thread> <vector> <gtest/gtest.h> <windows.h>)
+endif()
+
 function(dadomat_win32_test name)
   if(NOT WIN32)
     return()
   endif()
   _dadomat_test(${name} win32 300 ${ARGN})
+  target_precompile_headers(${name} REUSE_FROM dadomat_test_pch)
+  dadomat_test_pch_flags(${name})
   # The shared test support lives in tests/testhilfen.
   target_link_libraries(${name} PRIVATE dadomat_testhilfen dadomat_win GTest::gtest_main)
 endfunction()
@@ -37,6 +59,8 @@ function(dadomat_e2e_test name)
     return()
   endif()
   _dadomat_test(${name} e2e 600 ${ARGN})
+  target_precompile_headers(${name} REUSE_FROM dadomat_test_pch)
+  dadomat_test_pch_flags(${name})
   # The driver (tests/e2e) starts the program and sends it real input; it brings the shared support.
   target_link_libraries(${name} PRIVATE dadomat_e2e_driver dadomat_win GTest::gtest_main)
   add_dependencies(${name} Dadomat)

@@ -13,8 +13,13 @@ step() {  # ends the step running and starts the one named $1 (none when empty)
   step_name=$1 step_start=$SECONDS
 }
 
-step "setup (packages)"
-scripts/setup.sh || exit 1
+step "setup (build tools)"
+scripts/setup.sh build || exit 1
+# Wine, the display tools and the 32-bit route install meanwhile: no build needs them, and
+# installing is mostly waiting for the network and the disk.
+setup_log=$(mktemp /tmp/dadomat-setup.XXXXXX)
+scripts/setup.sh run >"$setup_log" 2>&1 &
+setup_pid=$!
 
 passed=0 failed=0 skipped=0
 log=$(mktemp /tmp/dadomat-test.XXXXXX)
@@ -75,6 +80,11 @@ check "i686 reproducible" scripts/check-reproducible.sh
 echo "== test build (x86_64) under Wine"
 step "x86_64 build"
 if check "x86_64 build" build win64; then
+  step "setup (Wine and the rest, installed beside the builds)"
+  if ! wait "$setup_pid"; then
+    cat "$setup_log"; echo "FAILED: setup (Wine and the rest)"; rm -f "$setup_log"; exit 1
+  fi
+  cat "$setup_log"; rm -f "$setup_log"
   step "x86_64 prefixes and displays"
   # Two desktops, so that two test programs run at once, each alone on its own.
   export DADOMAT_DESKTOPS=${DADOMAT_DESKTOPS:-2}
@@ -94,7 +104,9 @@ if check "x86_64 build" build win64; then
 fi
 
 step ""
-rm -f "$log"
+# A failed build skips the tests: the installs beside it still end before the command does.
+wait "$setup_pid" 2>/dev/null || true
+rm -f "$log" "$setup_log"
 echo "time per step:"
 printf '  %s\n' "${times[@]}"
 if [ "${#cases_skipped[@]}" -gt 0 ]; then
