@@ -8,6 +8,7 @@
 // result area, which costs the reader a few more round trips to its thread; every start is
 // checked for the header, untimed.
 #include "e2e/Treiber.h"
+#include "komponenten/Messpunkt.h"
 
 #include <windows.h>
 
@@ -46,10 +47,13 @@ double DadomatStart(std::vector<double>& AHeaderMs, const std::wstring& AProgram
   e2e::Process Program;
   e2e::StartOptions Options;
   Options.Program = AProgram;
+  // Marks for the profile of a start: this process's clock is the same as Dadomat's.
+  DADOMAT_MESSPUNKT(AProgram.empty() ? "CreateProcess" : "CreateProcess (anderes Dadomat)");
   const auto Start = Clock::now();
   if (!Program.Start(Options)) return -1;
   const HWND Window = VisibleAndAnswering(Program);
   const double Ms = Elapsed(Start);
+  DADOMAT_MESSPUNKT("Antwort");
   const HWND Main = Program.WaitForWindow();
   const bool HeaderShown = Main == Window && e2e::WaitUntil([&] {
     const auto Lines = e2e::ResultLines(Main);

@@ -2,6 +2,7 @@
 
 #include "haupt/Ansage.h"
 #include "komponenten/Application.h"
+#include "komponenten/Messpunkt.h"
 #include "registry/Anfragen.h"
 #include "statistik/StatistikForm.h"
 #include "utils/Identitaet.h"
@@ -32,6 +33,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) { Einrichten(); }
 
 // The form definition: settings of the window and its components, and the binding of events.
 void TForm1::Einrichten() {
+  DADOMAT_MESSPUNKT("Komponenten gemacht");
   Position = TPosition::poScreenCenter;
   SetColor(clBtnFace);
   Font.SetName(L"MS Sans Serif");
@@ -81,6 +83,7 @@ void TForm1::Einrichten() {
   // One pixel in the corner of the top margin, drawn as the window's background.
   Ansage1.SetBounds(0, 0, 1, 1);
 
+  DADOMAT_MESSPUNKT("Komponenten eingestellt");
   MainMenu1.Build({
       {&MenuDatei, L"&Datei", scNone, {}, 0, false, 0, false, {
            {&MenuDateiNeu, L"&Neu", ShortCut('N', scCtrl), {this, &TForm1::MenuDateiNeuClick}},
@@ -124,7 +127,9 @@ void TForm1::Einrichten() {
       {&PuKopieren, L"&Kopieren", ShortCut('C', scCtrl), {this, &TForm1::PuKopierenClick}},
   });
 
+  DADOMAT_MESSPUNKT("Menues");
   SetClientSize(900, 726);
+  DADOMAT_MESSPUNKT("ClientSize");
   SetActiveControl(&Memo1);
 }
 
@@ -140,11 +145,20 @@ void TForm1::FormCreate(TObject*) {
   SeedGenerator();
   WuerfelNr = 1;
   StatusBar1.SetPanelText(Statustext);
+  DADOMAT_MESSPUNKT("FormCreate");
 }
 
 void TForm1::FormShow(TObject*) {
-  RegistryLadenSpeichern(true);
+  DADOMAT_MESSPUNKT("FormShow");
+  if (AnsichtVorab) {
+    const std::unique_ptr<TAnsichtVorab> Vorab = std::move(AnsichtVorab);
+    AnsichtAnwenden(Vorab->Abholen());
+  } else {
+    RegistryLadenSpeichern(true);
+  }
+  DADOMAT_MESSPUNKT("Einstellungen und Pause");
   KopfzeileSchreiben();
+  DADOMAT_MESSPUNKT("Kopfzeile");
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) { IsClosing = true; }

@@ -2,6 +2,8 @@
 // TForm1, the main window: five roll buttons, the result log, the status bar, the menus and the
 // roll sound. Members are declared in the order of the form definition, which is also the
 // component, tab and z-order.
+#include "haupt/AnsichtRegistry.h"
+#include "haupt/AnsichtVorab.h"
 #include "wuerfel/Wuerfel.h"
 #include "komponenten/Button.h"
 #include "komponenten/FontDialog.h"
@@ -14,6 +16,7 @@
 #include "komponenten/StatusBar.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class THintergrundForm;
@@ -80,6 +83,11 @@ public:
   void SetActiveControl();
   void SchriftartZuweisen();
   void RegistryLadenSpeichern(bool LadenS);
+  // Applies a load's values (haupt::AnsichtLesen) as the load does, and shows its error.
+  void AnsichtAnwenden(const haupt::AnsichtGelesen& AGelesen);
+  // What the start read ahead on a thread of its own (program block); the first showing applies
+  // it instead of reading, once.
+  std::unique_ptr<TAnsichtVorab> AnsichtVorab;
 
   void WMProgramClose(TMessage& AMessage);
   void WMProgramSetFocus(TMessage& AMessage);

@@ -9,8 +9,10 @@
 #include "komponenten/Label.h"
 #include "komponenten/ListBox.h"
 #include "komponenten/Messen.h"
+#include "komponenten/Messpunkt.h"
 #include "komponenten/Registry.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -117,40 +119,33 @@ void TForm1::SchriftartZuweisen() {
 }
 
 void TForm1::RegistryLadenSpeichern(bool LadenS) {
-  auto Reg = std::make_unique<TRegistry>(KEY_ALL_ACCESS);
-  // The pause and the release happen on every way out, a registry error included.
-  struct Freigabe {
-    std::unique_ptr<TRegistry>& Reg;
-    ~Freigabe() {
-      Sleep(10);
-      Reg.reset();
-    }
-  } Freigeben{Reg};
-
-  Reg->RootKey = HKEY_CURRENT_USER;
-  if (!Reg->OpenKey(haupt::SchluesselAnsicht, true)) return;
-
-  if (!LadenS) {
-    haupt::AnsichtSpeichern(*Reg, HintergrundNr(), WerteAus(*AktuelleSchrift));
-    Reg->CloseKey();
+  if (LadenS) {
+    AnsichtAnwenden(haupt::AnsichtLesen());
     return;
   }
+  haupt::MitAnsichtSchluessel([&](TRegistry& Reg) {
+    haupt::AnsichtSpeichern(Reg, HintergrundNr(), WerteAus(*AktuelleSchrift));
+    Reg.CloseKey();
+  });
+}
 
+void TForm1::AnsichtAnwenden(const haupt::AnsichtGelesen& AGelesen) {
+  if (!AGelesen.Geoeffnet) return;
+  // Only the fields read replace the font's own: before a bad value, what was read stays.
   haupt::SchriftWerte Werte = WerteAus(*AktuelleSchrift);
-  int Nr = 0;
-  try {
-    Nr = haupt::AnsichtLaden(*Reg, Werte);
-  } catch (const ERegistryException& Error) {
-    // What was read before the bad value stays. The error is shown here rather than passed on,
-    // so the window still gets its header and stays usable with the font it has.
-    WerteNach(Werte, *AktuelleSchrift);
-    Reg->CloseKey();
-    Application->HandleException(Error);
+  haupt::FelderUebernehmen(AGelesen.Werte, AGelesen.Felder, Werte);
+  WerteNach(Werte, *AktuelleSchrift);
+  if (AGelesen.Fehler) {
+    // The error is shown here rather than passed on, so the window still gets its header and
+    // stays usable with the font it has.
+    try {
+      std::rethrow_exception(AGelesen.Fehler);
+    } catch (const ERegistryException& Error) {
+      Application->HandleException(Error);
+    }
     return;
   }
-  WerteNach(Werte, *AktuelleSchrift);
-  SetHintergrundNr(Nr);
-  Reg->CloseKey();
+  SetHintergrundNr(AGelesen.HintergrundNr);
 }
 
 void TForm1::MenuAnsSchriftartClick(TObject*) {
@@ -179,10 +174,17 @@ void TForm1::MenuAnsHintergrundClick(TObject*) {
 void TForm1::SchalterEinrichten() {
   const int Dpi = this->Dpi();
   StatusBar1.SetHeight(ControlHeightForFont(StatusBar1.Font, &StatusBar1, Dpi));
+  // The buttons share one face as a rule, and a measurement makes a font: each face once.
+  LOGFONTW Gemessen{};
+  int Hoehe = -1;
   for (int i = 0; i < ComponentCount(); ++i) {
     if (auto* Button = dynamic_cast<TButton*>(Components(i))) {
-      Button->SetBounds(Button->Left(), Button->Top(), haupt::Skaliert(haupt::ButtonBreite, Dpi),
-                        ControlHeightForFont(Button->Font, Button, Dpi));
+      const LOGFONTW Schrift = Button->Font.LogFont(Dpi);
+      if (Hoehe < 0 || std::memcmp(&Schrift, &Gemessen, sizeof Schrift) != 0) {
+        Gemessen = Schrift;
+        Hoehe = ControlHeightForFont(Button->Font, Button, Dpi);
+      }
+      Button->SetBounds(Button->Left(), Button->Top(), haupt::Skaliert(haupt::ButtonBreite, Dpi), Hoehe);
     }
   }
 
@@ -235,8 +237,11 @@ void TForm1::FormResize(TObject*) {
   // The DPI change lays the controls out itself, once the fonts are made for the new DPI, and
   // leaves the window where the system put it.
   if (DpiWechselLaeuft()) return;
+  DADOMAT_MESSPUNKT("FormResize");
   SchriftartZuweisen();
+  DADOMAT_MESSPUNKT("FormResize: Schrift");
   FensterEinrichten();
+  DADOMAT_MESSPUNKT("FormResize: Fenster");
 }
 
 void TForm1::FormDpiChanged(TObject*) {

@@ -1,6 +1,7 @@
 #include "komponenten/Application.h"
 
 #include "komponenten/ErrorText.h"
+#include "komponenten/Messpunkt.h"
 #include "komponenten/Thread.h"
 
 #include <commctrl.h>
@@ -70,10 +71,12 @@ HWND TApplication::Handle() const {
 
 void TApplication::Initialize() {
   Handle();
+  DADOMAT_MESSPUNKT("Anwendungsfenster");
   // The rich-edit control copies to the clipboard through OLE, which needs the thread set up.
   FOleInitialized = SUCCEEDED(OleInitialize(nullptr));
   INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&Controls);
+  DADOMAT_MESSPUNKT("OLE und Common Controls");
 }
 
 void TApplication::Finalize() noexcept {
@@ -120,6 +123,7 @@ void TApplication::Terminate() {
 bool TApplication::HandleMessage() {
   MSG Message{};
   const BOOL Got = GetMessageW(&Message, nullptr, 0, 0);
+  DADOMAT_MESSPUNKT("Nachricht");
   if (Got == 0 || Got == -1) {
     FTerminated = true;
     PostQuitMessage(static_cast<int>(Message.wParam));

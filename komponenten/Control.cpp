@@ -290,6 +290,9 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
     ATop = Parent()->ClientHeight() - AHeight;
     AWidth = Parent()->ClientWidth();
   }
+  // The window's place is kept up to date from its own moves: one that would not move is left
+  // alone, since every layout pass sets every control again.
+  if (FHandle && ALeft == Left() && ATop == Top() && AWidth == Width() && AHeight == Height()) return;
   TControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (!FHandle) return;
   SetWindowPos(FHandle, nullptr, ALeft, ATop, AWidth, AHeight, SWP_NOZORDER | SWP_NOACTIVATE);

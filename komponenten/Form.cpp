@@ -2,6 +2,7 @@
 
 #include "komponenten/Application.h"
 #include "komponenten/Menu.h"
+#include "komponenten/Messpunkt.h"
 
 #include <algorithm>
 #include <exception>
@@ -126,8 +127,11 @@ void TForm::Show() {
   if (!FShownBefore && Position == TPosition::poScreenCenter) CenterOnScreen();
   if (!FShownBefore && Position == TPosition::poMainFormCenter) CenterOnMainForm();
   FShownBefore = true;
+  DADOMAT_MESSPUNKT("vor ShowWindow");
   ShowWindow(Handle(), SW_SHOW);
+  DADOMAT_MESSPUNKT("ShowWindow");
   if (FActiveControl && FActiveControl->CanFocus()) FActiveControl->SetFocus();
+  DADOMAT_MESSPUNKT("Fokus");
 }
 
 void TForm::Hide() {

@@ -3,12 +3,15 @@
 #include <richedit.h>
 
 #include "komponenten/LineLimit.h"
+#include "komponenten/Messpunkt.h"
 
 namespace {
 
 // Rich Edit 4.1 where it exists (XP SP1 and later), else 2.0/3.0.
 const wchar_t* RichEditClass() {
   static const wchar_t* Name = [] {
+    DADOMAT_MESSPUNKT("vor Msftedit");
+    const struct Geladen { ~Geladen() { DADOMAT_MESSPUNKT("Msftedit geladen"); } } Mark;
     if (LoadLibraryW(L"Msftedit.dll")) return L"RICHEDIT50W";
     LoadLibraryW(L"Riched20.dll");
     return L"RichEdit20W";
@@ -17,6 +20,8 @@ const wchar_t* RichEditClass() {
 }
 
 }  // namespace
+
+void RichEditVorladen() { RichEditClass(); }
 
 TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   TabStop = true;

@@ -8,6 +8,10 @@
 #include <cstddef>
 #include <string>
 
+// Loads the control's DLLs ahead of the first TRichEdit, on any thread: the first one made then
+// finds them loaded (and waits for a load still going on).
+void RichEditVorladen();
+
 class TRichEdit : public TWinControl {
 public:
   explicit TRichEdit(TComponent* AOwner);

@@ -1,11 +1,14 @@
 // The program block: the order in which Dadomat comes up and goes down.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
+#include "komponenten/Messpunkt.h"
 #include "program/Instanz.h"
 #include "utils/Identitaet.h"
 
 #include <windows.h>
 
+#include <exception>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -16,13 +19,24 @@ void ProgrammBlock() {
   // unless the running copy ended while it waited or while its request lay untaken: then it owns
   // the mutex and is the first copy.
   TInstanzSperre Sperre = InstanzSperreAnlegen();
+  DADOMAT_MESSPUNKT("Sperre");
   if (Sperre.ZweiteKopie && AnLaufendeKopieUebergeben(Sperre.Mutex.get()) != TZweiterStart::ErsteKopie) return;
   TSperrRahmen MutexRahmen(std::move(Sperre.Mutex));
+  // The settings and the result area's DLLs are read beside the making of the windows. Without
+  // the thread the first showing reads them itself, as it would anyway.
+  std::unique_ptr<TAnsichtVorab> Vorab;
+  try {
+    Vorab = std::make_unique<TAnsichtVorab>();
+  } catch (const std::exception&) {
+  }
   Application->Initialize();
   Application->SetMainFormOnTaskBar(true);
   Application->CreateForm(Form1);
+  DADOMAT_MESSPUNKT("CreateForm");
+  Form1->AnsichtVorab = std::move(Vorab);
   // The watcher keeps this handle for its whole life.
   const TWaechterRahmen Waechter(Form1->Handle(), MutexRahmen);
+  DADOMAT_MESSPUNKT("Waechter");
   Application->Run();
   // Leaving the block stops the watcher, then releases and closes the mutex, also when Run
   // raises. The main window is still on screen: the forms are destroyed only after the block has
@@ -32,6 +46,7 @@ void ProgrammBlock() {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  DADOMAT_MESSPUNKT("wWinMain");
   // Made here, not at static initialisation, and kept to the very end: the forms it owns are
   // destroyed only after the block, and the last-chance box of a failed block still names the
   // program by its title. Its hidden window comes with Initialize, so a second start, which

@@ -119,6 +119,11 @@ TEST_F(AnsichtRegistry, SavingWritesSixTypedValuesThatLoadBack) {
     EXPECT_EQ(Laden(Geladen, Nr), L"") << C.Name;
     EXPECT_EQ(Geladen, C.Schrift) << C.Name;
     EXPECT_EQ(Nr, C.Nr) << C.Name;
+    SchriftWerte Gelesen{}, Uebernommen = Merkwerte;
+    int Felder = -1;
+    haupt::AnsichtLaden(Reg, Gelesen, &Felder);
+    haupt::FelderUebernehmen(Gelesen, Felder, Uebernommen);
+    EXPECT_EQ(Uebernommen, C.Schrift) << C.Name << ", fields counted: " << Felder;
   }
 }
 
@@ -212,6 +217,13 @@ TEST_F(AnsichtRegistry, AWrongTypeStopsLoadingAtThatValue) {
     EXPECT_EQ(Laden(S, Nr), C.Meldung) << C.Name;
     EXPECT_EQ(S, C.Danach) << C.Name;
     EXPECT_EQ(Nr, -99) << C.Name;
+    // A read away from the window hands over the fields it counted, laid over the font's own.
+    SchriftWerte Gelesen{};
+    int Felder = -1;
+    EXPECT_THROW(haupt::AnsichtLaden(Reg, Gelesen, &Felder), ERegistryException) << C.Name;
+    SchriftWerte Uebernommen = Merkwerte;
+    haupt::FelderUebernehmen(Gelesen, Felder, Uebernommen);
+    EXPECT_EQ(Uebernommen, C.Danach) << C.Name << ", fields counted: " << Felder;
   }
 }
 
