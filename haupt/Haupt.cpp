@@ -156,7 +156,7 @@ void TForm1::FormShow(TObject*) {
   } else {
     RegistryLadenSpeichern(true);
   }
-  DADOMAT_MESSPUNKT("Einstellungen und Pause");
+  DADOMAT_MESSPUNKT("Einstellungen angewandt");
   KopfzeileSchreiben();
   DADOMAT_MESSPUNKT("Kopfzeile");
 }
