@@ -19,7 +19,7 @@
 namespace {
 
 // The seams' two events: the thread stops before it reads until Weiter; the showing, once it
-// asks for the result, sets Weiter itself when Selbst is set.
+// asks for the result, sets Weiter itself when ZeigenGibtFrei is set.
 struct Halt {
   UniqueKernelHandle Erreicht{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   UniqueKernelHandle Weiter{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
@@ -91,7 +91,7 @@ protected:
 
 // Written after the thread had read, the key's new values are not what the showing applies:
 // it takes the read-ahead's, and reads nothing itself.
-TEST_F(AnsichtVorab, TheShowingAppliesWhatWasReadAheadNotWhatTheKeyHoldsBythen) {
+TEST_F(AnsichtVorab, TheShowingAppliesWhatWasReadAheadNotWhatTheKeyHoldsByThen) {
   auto Vorab = Gehalten();
   Text(L"FontName", L"Times New Roman");
   Dword(L"FontSize", 20);
@@ -126,7 +126,8 @@ TEST_F(AnsichtVorab, TheShowingWaitsForAReadStillGoingOn) {
 }
 
 // A value of the wrong type stops the read there, as a load in the showing would: the name read
-// before it is applied, the error box says which value, the background stays.
+// before it is applied, the error box says which value, the background stays. The value is
+// mended before the showing, so only the read-ahead can have met it.
 TEST_F(AnsichtVorab, ABadValueReadAheadIsShownAndWhatWasReadBeforeItStays) {
   const int Vorher = Form1->HintergrundNr();
   auto Vorab = Gehalten();
@@ -134,6 +135,8 @@ TEST_F(AnsichtVorab, ABadValueReadAheadIsShownAndWhatWasReadBeforeItStays) {
   Text(L"FontSize", L"1");
   Dword(L"HintColor", Vorher == 2 ? 4 : 2);
   SetEvent(Seams.Weiter.get());
+  ASSERT_EQ(WaitForSingleObject(Vorab->Handle(), 30000), WAIT_OBJECT_0);
+  Dword(L"FontSize", 12);
   Form1->AnsichtVorab = std::move(Vorab);
   Form1->Show();
   EXPECT_EQ(AktuelleSchrift->Name(), L"Courier New");
