@@ -6,6 +6,13 @@
 # wrapper (tests/desktop.sh) locks a free one of those scripts/wine-env.sh made. With N desktops,
 # `ctest -j N` runs N programs at once, each alone on its desktop.
 
+# A Windows test still running 30 s before its timeout prints where each of its threads is
+# (tests/wine-exec.sh), so that a rare hang is explained by the run that had it.
+function(dadomat_hang_report test timeout)
+  math(EXPR report "${timeout} - 30")
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT_MODIFICATION "DADOMAT_HANG_REPORT=set:${report}")
+endfunction()
+
 # One test executable: its sources, the libraries it links, and a CTest entry with a label.
 function(_dadomat_test name label timeout)
   add_executable(${name} ${ARGN})
@@ -13,6 +20,9 @@ function(_dadomat_test name label timeout)
   dadomat_strict(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout})
+  if(WIN32)
+    dadomat_hang_report(${name} ${timeout})
+  endif()
 endfunction()
 
 function(dadomat_native_test name)
@@ -88,4 +98,5 @@ function(dadomat_e2e_i686_test name filter)
   set_tests_properties(${name}_i686 PROPERTIES LABELS e2e-i686 TIMEOUT 1200
     ENVIRONMENT "DADOMAT_EXE=${DADOMAT_SHIPPED_EXE};DADOMAT_E2E_BOUNDS=4"
     SKIP_REGULAR_EXPRESSION "32-bit programs cannot run here")
+  dadomat_hang_report(${name}_i686 1200)
 endfunction()

@@ -50,6 +50,35 @@ wine_env_owns_display() {
   ls -l "/proc/$2/fd" 2>/dev/null | grep -q "socket:\[$inode\]"
 }
 
+# Without a window manager, Wine waits two seconds at nearly every hide and show of a window for
+# one to mark it in WM_STATE (scripts/wm-state.c); that client does just that on each display
+# made here. Built once per environment; where it cannot be built, the displays do without it,
+# only slower.
+wine_env_wm_state_exe=
+if cc -O2 -Wall -o "$wine_env_dir/wm-state" "$wine_env_scripts/wm-state.c" -lX11 2>"$wine_env_dir/wm-state.log"; then
+  wine_env_wm_state_exe=$wine_env_dir/wm-state
+else
+  echo "wine-env: scripts/wm-state.c did not build (see below); the displays run without it, each window hidden costs Wine two seconds" >&2
+  sed 's/^/  /' "$wine_env_dir/wm-state.log" >&2
+fi
+
+# Starts the WM_STATE keeper on display $1 and waits until it listens, so that no window is
+# mapped before it can see it.
+wine_env_wm_state() {
+  [ -n "$wine_env_wm_state_exe" ] || return 0
+  local ready=$wine_env_dir/wm-state-$1.ready pid
+  "$wine_env_wm_state_exe" ":$1" >"$ready" 2>"$wine_env_dir/wm-state-$1.log" 9>&- &
+  pid=$!
+  echo "$pid" >>"$wine_env_dir/xvfb.pids"
+  for _ in $(seq 1 600); do
+    [ -s "$ready" ] || ! kill -0 "$pid" 2>/dev/null && break
+    sleep 0.05
+  done
+  if [ "$(cat "$ready")" != ready ]; then
+    echo "wine-env: the WM_STATE keeper did not start on :$1: $(cat "$wine_env_dir/wm-state-$1.log")" >&2
+  fi
+}
+
 # Starts Xvfb on the first free display number and prints that number. Another script may pick
 # the same number at the same moment; only one server gets its lock file, and the other one ends,
 # so a number counts only once its server says it is ready (-displayfd) and holds its socket.
@@ -69,6 +98,7 @@ wine_env_xvfb() {
     done
     if [ "$(cat "$ready")" = "$n" ] && kill -0 "$pid" 2>/dev/null && wine_env_owns_display "$n" "$pid"; then
       echo "$pid" >>"$wine_env_dir/xvfb.pids"
+      wine_env_wm_state "$n"
       echo "$n"
       return 0
     fi
