@@ -123,6 +123,23 @@ wine_env_pids+=($!)
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-native
 for _ in $(seq 1 100); do [ -S "$XDG_RUNTIME_DIR/pulse-native" ] && break; sleep 0.05; done
 
+# Ends the boot's session and starts the prefix's server for good, with a clean session in it.
+# Wine's boot starts the service manager twice in its session, and a desktop process (explorer)
+# started later in that session waits 10 s for the RPC service before it gives up
+# ("err:ole:start_rpcss Failed to start RpcSs service"), so every test program with a window paid
+# 10 s at its start. And since Debian's wineserver command starts every server with -p0, the
+# "wineserver -p" once made after the boot found the boot's server still running and changed
+# nothing: that session lasted while programs came, and when it did end, the next program
+# started a server and the system processes anew, which then kept its output open, so that
+# CTest waited for them after it had ended. So: the boot's server is let end (which writes the
+# registry), one is started for good, and a first program starts the system processes of a new
+# session, which has one service manager, with nobody's output.
+wine_env_keep() {
+  timeout 120 wineserver -w || echo "wine-env: the boot's Wine session in $WINEPREFIX did not end within 120 s" >&2
+  wineserver -p </dev/null >"$WINEPREFIX.server.log" 2>&1 9>&- || true
+  "$wine_env_scripts/wine64" cmd /c exit </dev/null >"$WINEPREFIX.session.log" 2>&1 9>&- || true
+}
+
 # The faces a Windows system has, so the program looks as it does there and its font dialog
 # finds the faces it asks for: Wine's own Tahoma, MS Sans Serif and the rest (fonts-wine; Wine
 # does not find them where Debian puts them), and the metric-compatible Liberation faces
@@ -193,7 +210,7 @@ wine_env_i386_start() {
       export DISPLAY=:$display WINEPREFIX=$wine_env_dir/prefix-i386-$n
       "$wine_env_scripts/wine64" wineboot -i >"$WINEPREFIX.wineboot.log" 2>&1 || true
       wine_env_fonts
-      wineserver -p || true
+      wine_env_keep
     ) 9>&- &
     wine_env_i386_booting+=($!)
   done
@@ -229,7 +246,7 @@ wine_env_i386() {
 wine_env_prefix64() {
   wine_env_boot64 >"$WINEPREFIX.wineboot.log" 2>&1 || true
   wine_env_fonts
-  wineserver -p || true
+  wine_env_keep
 }
 
 # Desktop 0 is the display and prefix above; the others get their own, made alongside it. Each
