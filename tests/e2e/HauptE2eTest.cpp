@@ -320,6 +320,8 @@ const TastenFall FokusImErgebnis[] = {
     {"Ctrl+N", 'N', Ctrl, Wirkung::New, 0},
     {"Ctrl+A", 'A', Ctrl, Wirkung::SelectAll, 0},
     {"Ctrl+C", 'C', Ctrl, Wirkung::Copy, 0},
+    // Letzten Wurf ansagen: what it says is heard in AnsageE2eTest.cpp; here, that it does nothing else.
+    {"Ctrl+L", 'L', Ctrl, Wirkung::Nothing, 0},
     {"Alt+1", '1', Alt, Wirkung::Roll, 1},
     {"Alt+3", '3', Alt, Wirkung::Roll, 3},
     {"Alt+5", '5', Alt, Wirkung::Roll, 5},
@@ -342,6 +344,7 @@ const TastenFall FokusAufKnopf[] = {
     {"Ctrl+N", 'N', Ctrl, Wirkung::New, 0},
     {"Ctrl+A", 'A', Ctrl, Wirkung::Nothing, 0},
     {"Ctrl+C", 'C', Ctrl, Wirkung::Nothing, 0},
+    {"Ctrl+L", 'L', Ctrl, Wirkung::Nothing, 0},
     {"Alt+1", '1', Alt, Wirkung::Roll, 1},
     {"Alt+5", '5', Alt, Wirkung::Roll, 5},
     {"Numpad 1", VK_NUMPAD1, None, Wirkung::Roll, 1},
