@@ -1,4 +1,5 @@
-// The six appearance values against the real registry, in a scratch key of this process.
+// The six appearance values against the real registry, in a scratch key of this process; and
+// the start's marks of a load and of a save, on the program's own settings key.
 #include "haupt/AnsichtRegistry.h"
 
 #include <gtest/gtest.h>
@@ -260,6 +261,12 @@ LONG CALLBACK MarkeMerken(EXCEPTION_POINTERS* AInfo) {
 // save opens the same key through the same frame and must leave no mark of its own.
 TEST(AnsichtMarken, TheSettingsAreMarkedByTheLoadAndNotByASave) {
   ASSERT_TRUE(MarkenAn);
+  // A key this test makes is gone again afterwards; one that was there keeps its values, since
+  // nothing is written.
+  const bool SchluesselWarDa = [] {
+    UniqueHkey Schluessel;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Dadomat", 0, KEY_READ, Schluessel.put()) == ERROR_SUCCESS;
+  }();
   PVOID Haken = AddVectoredExceptionHandler(1, MarkeMerken);
   ASSERT_NE(Haken, nullptr);
   gMarken.clear();
@@ -269,6 +276,7 @@ TEST(AnsichtMarken, TheSettingsAreMarkedByTheLoadAndNotByASave) {
   EXPECT_TRUE(haupt::AnsichtLesen().Geoeffnet);
   const std::vector<std::string> BeimLaden = gMarken;
   RemoveVectoredExceptionHandler(Haken);
+  if (!SchluesselWarDa) RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Dadomat");
   EXPECT_EQ(BeimSpeichern, std::vector<std::string>{});
   EXPECT_EQ(BeimLaden, (std::vector<std::string>{"Einstellungen gelesen", "Einstellungen"}));
 }
