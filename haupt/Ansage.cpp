@@ -1,5 +1,7 @@
 #include "haupt/Ansage.h"
 
+#include "haupt/Speichern.h"
+
 namespace haupt {
 
 std::wstring WurfAnsage(std::uint32_t ANummer, const int* AWuerfel, int AAnzahl) {
@@ -13,15 +15,6 @@ std::wstring WurfAnsage(std::uint32_t ANummer, const int* AWuerfel, int AAnzahl)
   if (AAnzahl > 1) Text += L"; Summe " + std::to_wstring(Summe);
   return Text;
 }
-
-namespace {
-
-std::wstring OhneOrdner(std::wstring_view APfad) {
-  const std::size_t Ordnerende = APfad.find_last_of(L"\\/");
-  return std::wstring(Ordnerende == std::wstring_view::npos ? APfad : APfad.substr(Ordnerende + 1));
-}
-
-}  // namespace
 
 std::wstring GespeichertAnsage(std::wstring_view APfad) { return L"Gespeichert: " + OhneOrdner(APfad); }
 

@@ -56,7 +56,6 @@ bool MitAnsichtSchluessel(const std::function<void(TRegistry&)>& AArbeit) {
   struct Freigabe {
     std::unique_ptr<TRegistry>& Reg;
     ~Freigabe() {
-      DADOMAT_MESSPUNKT("Einstellungen");
       Sleep(10);
       Reg.reset();
     }
@@ -78,6 +77,9 @@ AnsichtGelesen AnsichtLesen() {
       Gelesen.Fehler = std::current_exception();
     }
     Reg.CloseKey();
+    // Here rather than before the pause in MitAnsichtSchluessel, which every save passes too:
+    // the start's profile counts the start's load only.
+    DADOMAT_MESSPUNKT("Einstellungen");
   });
   return Gelesen;
 }

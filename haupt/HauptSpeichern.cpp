@@ -55,9 +55,10 @@ void TForm1::MenuDateiSpeichernClick(TObject*) {
   FSpeicherOrdner = Datei.substr(0, Dialog.nFileOffset > 0 ? Dialog.nFileOffset - 1u : 0u);
 
   const std::wstring Text = Memo1.PlainText();
-  std::wstring Uebrig;
+  utils::TUebrig Uebrig;
   if (const DWORD Fehler = utils::SicherSpeichern(Datei, Text, &Uebrig)) {
-    throw Exception(haupt::SpeicherFehlerText(Datei, SystemErrorText(Fehler)));
+    throw Exception(haupt::SpeicherFehlerText(Datei, SystemErrorText(Fehler), Uebrig.Alt, Uebrig.Neu));
   }
-  Ansage1.Announce(haupt::GespeichertAnsage(Datei, Uebrig));
+  // A save that worked has put the new file in the target's place: only the old one can be left.
+  Ansage1.Announce(haupt::GespeichertAnsage(Datei, Uebrig.Alt));
 }

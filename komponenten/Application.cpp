@@ -16,7 +16,7 @@ LRESULT CALLBACK HiddenWindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARA
     try {
       reinterpret_cast<TThread*>(ALParam)->RunOnTerminate();
     } catch (...) {
-      if (Application) Application->HandleCurrentException();
+      ReportCurrentException();
     }
     return 0;
   }
@@ -154,7 +154,7 @@ void TApplication::ProcessMessage(MSG& AMessage) {
       try {
         Used = Form->PreProcessKey(AMessage);
       } catch (...) {
-        HandleCurrentException();
+        ReportCurrentException();
         Used = true;
       }
       if (Used) return;
@@ -179,16 +179,6 @@ void TApplication::HandleException(const std::exception& AError) noexcept {
   }
 }
 
-void TApplication::HandleCurrentException() noexcept {
-  try {
-    throw;
-  } catch (const std::exception& Error) {
-    HandleException(Error);
-  } catch (...) {
-    HandleException(Exception(kUnbekannterFehler));
-  }
-}
-
 void TApplication::DestroyForms() noexcept {
   while (!FForms.empty()) {
     std::unique_ptr<TWinControl> Form = std::move(FForms.back());
@@ -197,7 +187,7 @@ void TApplication::DestroyForms() noexcept {
     try {
       Form->BeforeDestruction();
     } catch (...) {
-      HandleCurrentException();
+      ReportCurrentException();
     }
   }
 }

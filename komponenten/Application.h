@@ -57,11 +57,9 @@ public:
 
   // The error box: error icon, one OK, the title as caption, a full stop added unless the text
   // already ends in "." or a character with a lower code. With OnException set, that handler
-  // gets the error instead. The application is the layer's error sink while it exists.
+  // gets the error instead. The application is the layer's error sink while it exists, so a
+  // frame's catch (...) reaches it through ReportCurrentException (komponenten/Component.h).
   void HandleException(const std::exception& AError) noexcept;
-  // The same for the exception being handled, of whatever type; for a catch (...) block around
-  // a handler, so that nothing a handler throws goes past its frame.
-  void HandleCurrentException() noexcept;
   TEvent<TObject*, const std::exception&> OnException;
 
   // Runs OnDestroy of every form, newest first, and frees them.

@@ -112,13 +112,13 @@ TDateiOps EchteDateiOps() {
   return Ops;
 }
 
-DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, std::wstring* AUebrig) {
+DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, TUebrig* AUebrig) {
   return SicherSpeichern(APfad, AText, EchteDateiOps(), AUebrig);
 }
 
 DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, const TDateiOps& AOps,
-                      std::wstring* AUebrig) {
-  if (AUebrig) AUebrig->clear();
+                      TUebrig* AUebrig) {
+  if (AUebrig) *AUebrig = {};
   // Windows refuses to put a file in the place of a read-only file or of a folder, Wine does not:
   // asked here, neither is ever replaced, and nothing is written before that is known.
   const DWORD Attribute = GetFileAttributesW(FuerLangePfade(APfad).c_str());

@@ -17,10 +17,11 @@ namespace utils {
 // the target holds its old bytes and the new file is gone, unless the system refused to give
 // the target's name back to either file (see NeueDateiEinsetzen). A read-only target or a folder
 // is never replaced. Paths beyond the classic length limit are written where the system allows it.
-// AUebrig, if given, names a file of the save that could not be deleted (NeueDateiEinsetzen).
-DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, std::wstring* AUebrig = nullptr);
+// AUebrig, if given, names the files of the save that still stand beside the target, the
+// target's old one and the new one (NeueDateiEinsetzen); both names are empty when none does.
+DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, TUebrig* AUebrig = nullptr);
 DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, const TDateiOps& AOps,
-                      std::wstring* AUebrig = nullptr);
+                      TUebrig* AUebrig = nullptr);
 
 // The calls SicherSpeichern makes: ReplaceFileW, MoveFileExW, DeleteFileW, the tick count, Sleep.
 TDateiOps EchteDateiOps();

@@ -80,8 +80,8 @@ std::wstring FuerLangePfade(const std::wstring& APfad, std::size_t AGrenze) {
 }
 
 std::uint32_t NeueDateiEinsetzen(const std::wstring& ANeu, const std::wstring& AZiel, const std::wstring& ASicherung,
-                                 const TDateiOps& AOps, std::wstring* AUebrig) {
-  if (AUebrig) AUebrig->clear();
+                                 const TDateiOps& AOps, TUebrig* AUebrig) {
+  if (AUebrig) *AUebrig = {};
   const std::uint64_t Ende = AOps.Now() + Geduld;
   const bool ZielWarDa = AOps.Exists(AZiel);
   std::uint32_t Fehler = dateifehler::Keiner;
@@ -101,12 +101,16 @@ std::uint32_t NeueDateiEinsetzen(const std::wstring& ANeu, const std::wstring& A
     AOps.Wait(Pause);
   }
   // While the target's name holds nothing, the new file and the old one under its interim name
-  // are all the user has of the log: neither is deleted then.
-  // Deleted within the same deadline; a file that still stands is named, so that a save that
-  // worked never claims that nothing is left.
-  if (Fehler == dateifehler::Keiner || AOps.Exists(AZiel) || !ZielWarDa) {
-    if (Fehler != dateifehler::Keiner && !Wegraeumen(ANeu, AOps, Ende) && AUebrig) *AUebrig = ANeu;
-    if (!Wegraeumen(ASicherung, AOps, Ende) && AUebrig && AUebrig->empty()) *AUebrig = ASicherung;
+  // are all the user has of the log: neither is deleted then, and both are named, or the user
+  // would read that the save failed and find the file gone.
+  // Otherwise they are deleted within the same deadline; a file that still stands is named, so
+  // that a save that worked never claims that nothing is left.
+  const bool Weg = Fehler == dateifehler::Keiner || AOps.Exists(AZiel) || !ZielWarDa;
+  const bool NeuSteht = Fehler != dateifehler::Keiner && (Weg ? !Wegraeumen(ANeu, AOps, Ende) : AOps.Exists(ANeu));
+  const bool AltSteht = Weg ? !Wegraeumen(ASicherung, AOps, Ende) : AOps.Exists(ASicherung);
+  if (AUebrig) {
+    if (AltSteht) AUebrig->Alt = ASicherung;
+    if (NeuSteht) AUebrig->Neu = ANeu;
   }
   return Fehler;
 }

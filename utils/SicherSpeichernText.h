@@ -65,15 +65,27 @@ struct TDateiOps {
 constexpr std::uint64_t Geduld = 1000;
 constexpr std::uint32_t Pause = 50;
 
+// The files of a save that still stand beside the target when the step is over, each by its
+// name as the step was given it: the target's old file under its interim name, and the new file
+// under its own. A name is empty when its file is gone.
+struct TUebrig {
+  std::wstring Alt;
+  std::wstring Neu;
+  bool Leer() const noexcept { return Alt.empty() && Neu.empty(); }
+  bool operator==(const TUebrig&) const = default;
+};
+
 // Puts the closed file ANeu in AZiel's place: an existing target is replaced with ASicherung as
 // the old file's interim name, a missing one gets ANeu by a move; a held file is waited for
 // (Geduld, one deadline for the whole step). Whatever the calls answer, the target's name ends holding the old or the new file,
 // and neither ANeu nor ASicherung is left; only when the system refuses every rename back does
 // the new file stay under its own name rather than be deleted with nothing in the target's
-// place. 0, or the error of the step that failed. The new file and the backup are deleted within
-// the same deadline, asked again whatever refuses it; one that still stands then (a scanner
-// holding it) is named in AUebrig, also when the save worked; AUebrig is empty when nothing is left.
+// place, and the old one under ASicherung. 0, or the error of the step that failed. The new file
+// and the backup are deleted within the same deadline, asked again whatever refuses it. Every
+// file of the two that still stands then (a scanner holding it, or both, kept while the target's
+// name is empty) is named in AUebrig, also when the save worked; AUebrig is empty when nothing is
+// left.
 std::uint32_t NeueDateiEinsetzen(const std::wstring& ANeu, const std::wstring& AZiel, const std::wstring& ASicherung,
-                                 const TDateiOps& AOps, std::wstring* AUebrig = nullptr);
+                                 const TDateiOps& AOps, TUebrig* AUebrig = nullptr);
 
 }  // namespace utils

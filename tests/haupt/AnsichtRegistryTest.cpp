@@ -1,4 +1,5 @@
-// The six appearance values against the real registry, in a scratch key of this process.
+// The six appearance values against the real registry, in a scratch key of this process; and
+// the start's marks of a load and of a save, on the program's own settings key.
 #include "haupt/AnsichtRegistry.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "komponenten/Handles.h"
 #include "komponenten/Registry.h"
@@ -237,6 +239,46 @@ TEST_F(AnsichtRegistry, ARefusedWriteNamesTheFirstValueAndWritesNothing) {
     EXPECT_EQ(E.Message(), L"Fehler beim Setzen der Daten für 'HintColor'");
   }
   EXPECT_TRUE(Reg.GetValueNames().empty());
+}
+
+// The marks of the test build (komponenten/Messpunkt.h) are debug strings, which the system
+// raises as an exception that a vectored handler sees first. They are switched on before the
+// first mark of this process, which reads the switch once.
+const bool MarkenAn = SetEnvironmentVariableW(L"DADOMAT_MESSPUNKTE", L"1") != FALSE;
+std::vector<std::string> gMarken;
+
+LONG CALLBACK MarkeMerken(EXCEPTION_POINTERS* AInfo) {
+  const EXCEPTION_RECORD& R = *AInfo->ExceptionRecord;
+  if (R.ExceptionCode == DBG_PRINTEXCEPTION_C && R.NumberParameters >= 2) {
+    // "messpunkt <name> <ms>\n": the name only.
+    std::string Text(reinterpret_cast<const char*>(R.ExceptionInformation[1]));
+    if (Text.starts_with("messpunkt ")) gMarken.push_back(Text.substr(10, Text.find_last_of(' ') - 10));
+  }
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// The start's profile (scripts/start-profil.py) takes the settings' mark for the start's load; a
+// save opens the same key through the same frame and must leave no mark of its own.
+TEST(AnsichtMarken, TheSettingsAreMarkedByTheLoadAndNotByASave) {
+  ASSERT_TRUE(MarkenAn);
+  // A key this test makes is gone again afterwards; one that was there keeps its values, since
+  // nothing is written.
+  const bool SchluesselWarDa = [] {
+    UniqueHkey Schluessel;
+    return RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Dadomat", 0, KEY_READ, Schluessel.put()) == ERROR_SUCCESS;
+  }();
+  PVOID Haken = AddVectoredExceptionHandler(1, MarkeMerken);
+  ASSERT_NE(Haken, nullptr);
+  gMarken.clear();
+  EXPECT_TRUE(haupt::MitAnsichtSchluessel([](TRegistry&) {}));
+  const std::vector<std::string> BeimSpeichern = gMarken;
+  gMarken.clear();
+  EXPECT_TRUE(haupt::AnsichtLesen().Geoeffnet);
+  const std::vector<std::string> BeimLaden = gMarken;
+  RemoveVectoredExceptionHandler(Haken);
+  if (!SchluesselWarDa) RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Dadomat");
+  EXPECT_EQ(BeimSpeichern, std::vector<std::string>{});
+  EXPECT_EQ(BeimLaden, (std::vector<std::string>{"Einstellungen gelesen", "Einstellungen"}));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // disabled item's key is used up too), radio groups, modal forms, the result area's capacity
 // and when a font tells its control to make it again.
 #include "komponenten/Application.h"
-#include "testhilfen/Anwendung.h"
+#include "testhilfen/AnwendungsUmgebung.h"
 #include "komponenten/Button.h"
 #include "komponenten/Font.h"
 #include "komponenten/Form.h"
@@ -24,6 +24,12 @@
 LRESULT CALLBACK LayerSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR) noexcept;
 
 namespace {
+
+// Not the program's own class: a layer that made its forms with the program's class rather than
+// the one its application was given would pass unseen with it.
+constexpr wchar_t kTestFensterklasse[] = L"Komponenten.Testformular";
+::testing::Environment* const Anwendung =
+    ::testing::AddGlobalTestEnvironment(new testhilfen::AnwendungsUmgebung(kTestFensterklasse));
 
 // A second subclass above the layer's: at WM_NCDESTROY it lets the layer's procedure run, then
 // notes whether the layer's subclass is still in the window's chain.
@@ -135,6 +141,7 @@ public:
 
   TModalResult ModalErgebnis = mrNone;
   bool DialogSichtbar = true;
+  bool HauptformGilt = false, HauptformSichtbar = false;
 
   std::unique_ptr<TTestForm> Form;
   std::vector<std::wstring> Fehlermeldungen;
@@ -162,7 +169,7 @@ TEST_F(Komponenten, ComponentsAreListedInCreationOrderAndLeaveTheListWhenTheyDie
 // The layer names no window class of its own: a form is made with the one its application was
 // given, and only the native controls on it are subclassed.
 TEST_F(Komponenten, AFormIsMadeWithTheWindowClassItsApplicationWasGiven) {
-  ASSERT_FALSE(Application->WindowClass().empty());
+  ASSERT_EQ(Application->WindowClass(), kTestFensterklasse);
   wchar_t Klasse[64]{};
   ASSERT_GT(GetClassNameW(Form->Handle(), Klasse, 64), 0);
   EXPECT_EQ(std::wstring(Klasse), Application->WindowClass());
@@ -485,9 +492,20 @@ TEST_F(Komponenten, ShowModalEndsWithTheButtonsResultAndEnablesTheOwnerAgain) {
   }
 }
 
+// A main form as the program makes one: its OnCreate is bound when it is built, and it runs
+// when the application has made it.
+class TWirftBeimErstellen : public TTestForm {
+public:
+  explicit TWirftBeimErstellen(TComponent* AOwner) : TTestForm(AOwner) {
+    OnCreate = {this, &TWirftBeimErstellen::Erstellen};
+  }
+  [[noreturn]] void Erstellen(TObject*) { throw std::runtime_error("Gr\xC3\xB6\xC3\x9F" "e"); }
+};
+
 // The frames that run a form's handlers outside any window procedure: OnCreate after the form is
-// built, OnShow when Run shows the main form, and a modal form's OnClose. What they throw reaches
-// the error box; the form goes on as if the handler had returned.
+// built (the main form's in CreateForm), OnShow when Run shows the main form, and a modal form's
+// OnClose. What they throw reaches the error box; the form goes on as if the handler had
+// returned: it is shown as its maker goes on to show it.
 TEST_F(Komponenten, HandlersRunOutsideTheDispatchAreCaughtToo) {
   struct Frame {
     const char* What;
@@ -499,8 +517,21 @@ TEST_F(Komponenten, HandlersRunOutsideTheDispatchAreCaughtToo) {
        [](Komponenten& T) {
          T.Form->OnCreate = {&T, &Komponenten::WirftStandard};
          T.Form->AfterConstruction();
+         T.Form->Show();
        },
-       [](Komponenten& T) { return T.Form->Handle() != nullptr; }},
+       [](Komponenten& T) { return IsWindowVisible(T.Form->Handle()) != FALSE; }},
+      {"OnCreate of the main form",
+       [](Komponenten& T) {
+         ASSERT_EQ(Application->MainForm(), nullptr);
+         TWirftBeimErstellen* Haupt = nullptr;
+         Application->CreateForm(Haupt);
+         T.HauptformGilt = Haupt && Application->MainForm() == Haupt;
+         // As Run shows it.
+         if (Haupt) Haupt->SetVisible(true);
+         T.HauptformSichtbar = Haupt && IsWindowVisible(Haupt->Handle());
+         Application->DestroyForms();
+       },
+       [](Komponenten& T) { return T.HauptformGilt && T.HauptformSichtbar; }},
       {"OnShow",
        [](Komponenten& T) {
          T.Form->OnShow = {&T, &Komponenten::WirftStandard};

@@ -106,10 +106,10 @@ struct Fall {
   std::uint64_t NeuGehaltenBis, AltGehaltenBis;  // until then moves of that file are refused
   std::uint32_t Ergebnis;
   Inhalt Danach;
-  // Until then a delete of the backup is refused with LoeschFehler; the file named as left.
+  // Until then a delete of the backup is refused with LoeschFehler; the files named as left.
   std::uint64_t SicherungLoeschenBis = 0;
   std::uint32_t LoeschFehler = 32;
-  std::wstring Uebrig = L"";
+  utils::TUebrig Uebrig = {};
 };
 
 // The folder and its clock, which moves only when the step waits.
@@ -180,9 +180,9 @@ const Fall Faelle[] = {
     {"an error that no wait mends", true, Immer, ZugriffVerweigert, Halb::NichtsBewegt, 0, 0, ZugriffVerweigert,
      {{Ziel, "alt"}}},
     // With every rename refused no file can take the target's name: then both stay, and the
-    // error tells the user the save failed.
+    // error tells the user the save failed and where the old file and the new one are.
     {"every rename refused", true, Immer, NeuesBleibt, Halb::AltesWeg, Nie, Nie, Gesperrt,
-     {{Sicherung, "alt"}, {Neu, "neu"}}},
+     {{Sicherung, "alt"}, {Neu, "neu"}}, 0, Gesperrt, {Sicherung, Neu}},
     {"1175 once: nothing moved, the next try works", true, 1, AltesBleibt, Halb::NichtsBewegt, 0, 0, Keiner,
      {{Ziel, "neu"}}},
     {"1175 until the deadline", true, Immer, AltesBleibt, Halb::NichtsBewegt, 0, 0, AltesBleibt, {{Ziel, "alt"}}},
@@ -191,7 +191,7 @@ const Fall Faelle[] = {
     {"the backup's delete denied for a moment", true, 0, Keiner, Halb::NichtsBewegt, 0, 0, Keiner, {{Ziel, "neu"}},
      30, ZugriffVerweigert},
     {"the backup held past the deadline: saved, and named as left", true, 0, Keiner, Halb::NichtsBewegt, 0, 0, Keiner,
-     {{Ziel, "neu"}, {Sicherung, "alt"}}, Nie, Gesperrt, Sicherung},
+     {{Ziel, "neu"}, {Sicherung, "alt"}}, Nie, Gesperrt, {Sicherung, L""}},
 };
 
 TEST(NeueDateiEinsetzen, TheTargetEndsWithTheOldOrTheNewBytesAndNothingElseIsLeft) {
@@ -201,11 +201,17 @@ TEST(NeueDateiEinsetzen, TheTargetEndsWithTheOldOrTheNewBytesAndNothingElseIsLef
     Ordner O{F, {{Neu, "neu"}}};
     if (F.ZielDa) O.Dateien[Ziel] = "alt";
     gOrdner = &O;
-    std::wstring Uebrig = L"(nie gesetzt)";
+    utils::TUebrig Uebrig{L"(nie gesetzt)", L"(nie gesetzt)"};
     EXPECT_EQ(utils::NeueDateiEinsetzen(Neu, Ziel, Sicherung, Ops, &Uebrig), F.Ergebnis);
     EXPECT_EQ(O.Dateien, F.Danach);
-    // Nothing is claimed gone that stands: the file left is named, and only that one.
-    EXPECT_EQ(Uebrig, F.Uebrig);
+    // Nothing is claimed gone that stands: the files left are named, and only those.
+    EXPECT_EQ(Uebrig.Alt, F.Uebrig.Alt);
+    EXPECT_EQ(Uebrig.Neu, F.Uebrig.Neu);
+    for (const std::wstring* Name : {&Uebrig.Alt, &Uebrig.Neu}) {
+      if (!Name->empty()) {
+        EXPECT_TRUE(O.Dateien.contains(*Name)) << "named as left, but gone";
+      }
+    }
     // A held file is waited for as long as the step's patience, and no longer.
     if (F.Ergebnis != Keiner && F.Ergebnis != ZugriffVerweigert) {
       EXPECT_GE(O.Uhr, utils::Geduld);
