@@ -33,19 +33,35 @@ cc -O2 -Wall -o "$dir/arbeitsbereich" "$here/arbeitsbereich.c" -lX11 2>"$dir/cc.
 cc -O2 -Wall -o "$dir/wm-state" "$scripts/wm-state.c" -lX11 2>"$dir/cc.log" ||
   fehler "scripts/wm-state.c did not build: $(cat "$dir/cc.log")"
 
-# Xvfb picks a free display number and writes it once it takes connections; the bound is for a
-# server that hangs.
-: >"$dir/display"
-Xvfb -screen 0 1920x1080x24 -nolisten tcp -noreset -displayfd 3 3>"$dir/display" >"$dir/xvfb.log" 2>&1 9>&- &
-xvfb=$!
-i=0
-until [ -s "$dir/display" ]; do
-  i=$((i + 1))
-  kill -0 $xvfb 2>/dev/null || fehler "Xvfb ended: $(cat "$dir/xvfb.log")"
-  [ $i -gt 6000 ] && fehler "Xvfb gave no display number within 300 s"
-  sleep 0.05
+# A display number as scripts/wine-env.sh takes one: not in use by a server of this root (socket
+# or lock file) nor by one elsewhere that shows only by its abstract socket; and it counts once
+# the server has said it is ready and holds that socket, since a client tries it first. The
+# bound is for a server that hangs.
+frei() {
+  [ ! -e /tmp/.X11-unix/X$1 ] && [ ! -e /tmp/.X$1-lock ] && ! grep -q " @/tmp/.X11-unix/X$1\$" /proc/net/unix 2>/dev/null
+}
+haelt() {
+  inode=$(awk -v path="@/tmp/.X11-unix/X$1" '$8 == path && $6 == "01" { print $7; exit }' /proc/net/unix 2>/dev/null)
+  [ -z "$inode" ] || ls -l "/proc/$2/fd" 2>/dev/null | grep -q "socket:\[$inode\]"
+}
+for n in $(seq 161 230); do
+  frei $n || continue
+  : >"$dir/display"
+  Xvfb :$n -screen 0 1920x1080x24 -nolisten tcp -noreset -displayfd 3 3>"$dir/display" >"$dir/xvfb.log" 2>&1 9>&- &
+  xvfb=$!
+  i=0
+  until [ -s "$dir/display" ] || ! kill -0 $xvfb 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 6000 ] && fehler "Xvfb :$n said nothing within 300 s"
+    sleep 0.05
+  done
+  if [ "$(cat "$dir/display")" = $n ] && kill -0 $xvfb 2>/dev/null && haelt $n $xvfb; then break; fi
+  kill $xvfb 2>/dev/null
+  wait $xvfb 2>/dev/null
+  xvfb=
 done
-export DISPLAY=:$(cat "$dir/display")
+[ -n "$xvfb" ] || fehler "no free display number between 161 and 230: $(cat "$dir/xvfb.log" 2>/dev/null)"
+export DISPLAY=:$n
 "$dir/arbeitsbereich" "$DISPLAY" $links $oben $breite $hoehe || fehler "the work area could not be set on $DISPLAY"
 
 # As on every test display: without it, Wine waits two seconds at most hides and shows.
