@@ -580,10 +580,16 @@ TEST_F(Ansicht, At120DpiAFontKeepsItsPointSize) {
     const HWND Dialog = SchriftdialogOeffnen(Haupt);
     ASSERT_TRUE(Dialog) << "the font dialog did not come up: " << WindowState(Programm);
     const HWND Groessenfeld = GetDlgItem(Dialog, 0x472);
-    const auto ImGroessenfeld = [&] {
+    const auto ImFeld = [&](HWND AFeld) {
       const HWND Fokus = FocusedControl(Dialog);
-      return Fokus && (Fokus == Groessenfeld || GetParent(Fokus) == Groessenfeld);
+      return Fokus && (Fokus == AFeld || GetParent(Fokus) == AFeld);
     };
+    const auto ImGroessenfeld = [&] { return ImFeld(Groessenfeld); };
+    // The dialog may come to the front before its focus is in the face box; a focus change
+    // that came after a Tab but not from it let the next Tab go past the size box (seen with
+    // the emulated i686 exe). So each Tab starts from a focus that has settled.
+    ASSERT_TRUE(WaitUntil([&] { return ImFeld(GetDlgItem(Dialog, 0x470)); }))
+        << "the focus is not in the face box: " << Utf8(ClassName(FocusedControl(Dialog)));
     // Tab goes from the face box over the style box to the size box, which selects its text.
     for (int Tabs = 0; Tabs < 8 && !ImGroessenfeld(); ++Tabs) {
       const HWND Vorher = FocusedControl(Dialog);
