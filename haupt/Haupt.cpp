@@ -117,7 +117,7 @@ void TForm1::Einrichten() {
   SetMenu(&MainMenu1);
 
   FontDialog1.Font.SetName(L"Courier New");
-  FontDialog1.Font.SetHeight(-19);
+  FontDialog1.Font.SetHeight(-19, 96);
   FontDialog1.Font.SetCharset(ANSI_CHARSET);
   FontDialog1.Font.SetColor(clWindowText);
 

@@ -43,8 +43,7 @@ haupt::SchriftWerte WerteAus(const TFont& AFont) {
            Stil.Contains(TFontStyle::fsUnderline), Stil.Contains(TFontStyle::fsStrikeOut)}};
 }
 
-// Only what differs is set, so a height that is no whole point size survives a load that did
-// not reach the size.
+// Only what differs is set, so a load that finds the font as it is sends no change notice.
 void WerteNach(const haupt::SchriftWerte& AWerte, TFont& AFont) {
   if (AWerte.Name != AFont.Name()) AFont.SetName(AWerte.Name);
   if (AWerte.Size != AFont.Size()) AFont.SetSize(AWerte.Size);

@@ -20,7 +20,7 @@ THintergrundForm::THintergrundForm(TComponent* AOwner, int ABtnWidth, int ARand)
   Name = L"HintergrundForm";
   Position = TPosition::poMainFormCenter;
   Font.SetName(L"Tahoma");
-  Font.SetHeight(-11);
+  Font.SetHeight(-11, 96);
 
   ListBox1.Name = L"ListBox1";
   Button1.Name = L"Button1";

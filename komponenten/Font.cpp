@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "komponenten/Schriftgrad.h"
+
 COLORREF ColorToRGB(TColor AColor) {
   if (IsSystemColor(AColor)) return GetSysColor(SystemColorIndex(AColor));
   return AColor & 0x00FFFFFFu;
@@ -18,12 +20,12 @@ int ScreenDpi() {
 // assignment.
 void TFont::Assign(const TFont& ASource) {
   if (&ASource == this) return;
-  if (FName == ASource.FName && FHeight == ASource.FHeight && FStyle == ASource.FStyle && FColor == ASource.FColor &&
+  if (FName == ASource.FName && FSize == ASource.FSize && FStyle == ASource.FStyle && FColor == ASource.FColor &&
       FCharset == ASource.FCharset) {
     return;
   }
   FName = ASource.FName;
-  FHeight = ASource.FHeight;
+  FSize = ASource.FSize;
   FStyle = ASource.FStyle;
   FColor = ASource.FColor;
   FCharset = ASource.FCharset;
@@ -31,19 +33,17 @@ void TFont::Assign(const TFont& ASource) {
 }
 
 void TFont::AssignFace(const TFont& ASource) {
-  // Through the point size, as SetSize would take it.
-  const int Height = -MulDiv(ASource.Size(), 96, 72);
-  if (FName == ASource.FName && FHeight == Height && FStyle == ASource.FStyle) return;
+  if (FName == ASource.FName && FSize == ASource.FSize && FStyle == ASource.FStyle) return;
   FName = ASource.FName;
-  FHeight = Height;
+  FSize = ASource.FSize;
   FStyle = ASource.FStyle;
   Changed();
 }
 
 void TFont::SetName(const std::wstring& AName) { FName = AName; Changed(); }
-int TFont::Size() const { return -MulDiv(FHeight, 72, 96); }
-void TFont::SetSize(int APoints) { FHeight = -MulDiv(APoints, 96, 72); Changed(); }
-void TFont::SetHeight(int APixels) { FHeight = APixels; Changed(); }
+void TFont::SetSize(int APoints) { FSize = APoints; Changed(); }
+int TFont::Height(int ADpi) const { return schriftgrad::HoeheBei(FSize, ADpi); }
+void TFont::SetHeight(int APixels, int ADpi) { FSize = schriftgrad::PunkteAus(APixels, ADpi); Changed(); }
 void TFont::SetStyle(TFontStyles AStyle) { FStyle = AStyle; Changed(); }
 void TFont::SetColor(TColor AColor) { FColor = AColor; Changed(); }
 void TFont::SetCharset(std::uint8_t ACharset) { FCharset = ACharset; Changed(); }
@@ -52,7 +52,7 @@ void TFont::Changed() { OnChange(nullptr); }
 
 LOGFONTW TFont::LogFont(int ADpi) const {
   LOGFONTW Font{};
-  Font.lfHeight = MulDiv(FHeight, ADpi, 96);
+  Font.lfHeight = Height(ADpi);
   Font.lfWeight = FStyle.Contains(TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL;
   Font.lfItalic = FStyle.Contains(TFontStyle::fsItalic);
   Font.lfUnderline = FStyle.Contains(TFontStyle::fsUnderline);
@@ -68,7 +68,7 @@ LOGFONTW TFont::LogFont(int ADpi) const {
 
 void TFont::SetLogFont(const LOGFONTW& AFont, int ADpi) {
   FName = AFont.lfFaceName;
-  FHeight = MulDiv(AFont.lfHeight, 96, ADpi);
+  FSize = schriftgrad::PunkteAus(AFont.lfHeight, ADpi);
   FStyle = {};
   if (AFont.lfWeight >= FW_BOLD) FStyle.Include(TFontStyle::fsBold);
   if (AFont.lfItalic) FStyle.Include(TFontStyle::fsItalic);

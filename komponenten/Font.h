@@ -1,8 +1,8 @@
 #pragma once
 // TFont: a font description (face, size, style, colour, character set) and the HFONT made from
-// it for a given DPI. Sizes are held as the pixel height at 96 dpi, negative as the platform
-// means a character height; a window on a monitor of another DPI gets the height scaled to it,
-// so a point size looks the same on every monitor.
+// it for a given DPI. The size is held in points; the pixel height is made from it for the DPI
+// that draws (komponenten/Schriftgrad.h), so a point size looks the same on every monitor and
+// reads back unchanged from a font made at any of them.
 #include "komponenten/Color.h"
 #include "komponenten/Component.h"
 #include "komponenten/Handles.h"
@@ -44,10 +44,12 @@ public:
 
   const std::wstring& Name() const { return FName; }
   void SetName(const std::wstring& AName);
-  int Size() const;  // points
+  int Size() const { return FSize; }  // points
   void SetSize(int APoints);
-  int Height() const { return FHeight; }  // pixels at 96 dpi, negative: character height
-  void SetHeight(int APixels);
+  // The character height in pixels at ADpi, negative as LOGFONT means it.
+  int Height(int ADpi) const;
+  // The size of a character height given in pixels at ADpi (a form's design: 96).
+  void SetHeight(int APixels, int ADpi);
   TFontStyles Style() const { return FStyle; }
   void SetStyle(TFontStyles AStyle);
   TColor Color() const { return FColor; }
@@ -56,7 +58,7 @@ public:
   void SetCharset(std::uint8_t ACharset);
 
   LOGFONTW LogFont(int ADpi) const;
-  // Reads face, height, style and character set back from a LOGFONT made at ADpi.
+  // Reads face, size (from the height at ADpi), style and character set back from a LOGFONT.
   void SetLogFont(const LOGFONTW& AFont, int ADpi);
   UniqueHfont CreateHandle(int ADpi) const;
 
@@ -66,7 +68,7 @@ private:
   void Changed();
 
   std::wstring FName = L"MS Sans Serif";
-  int FHeight = -11;  // 8 points
+  int FSize = 8;
   TFontStyles FStyle;
   TColor FColor = clWindowText;
   std::uint8_t FCharset = DEFAULT_CHARSET;

@@ -107,8 +107,11 @@ int TRegistry::ReadInteger(const std::wstring& AName) const {
   DWORD Bytes = sizeof(Value);
   const LONG Status = RegQueryValueExW(FCurrentKey.get(), AName.c_str(), nullptr, &Type,
                                        reinterpret_cast<BYTE*>(&Value), &Bytes);
-  if (Status != ERROR_SUCCESS || Bytes != sizeof(Value)) GetDataFailed(AName);
+  if (Status != ERROR_SUCCESS) GetDataFailed(AName);
+  // Data handed out in full is judged by its type first: an empty or short text is text, not
+  // data the registry refused.
   if (Type != REG_DWORD) InvalidType(AName);
+  if (Bytes != sizeof(Value)) GetDataFailed(AName);
   return static_cast<int>(Value);
 }
 

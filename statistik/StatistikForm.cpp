@@ -8,7 +8,7 @@
 namespace {
 
 // The system's dialog font, as the user set it (larger text, another face), read at the system
-// DPI and kept as its size at 96 dpi, so the layer makes it for each monitor's DPI.
+// DPI and kept as its point size, so the layer makes it for each monitor's DPI.
 void DialogSchriftSetzen(TFont& AFont) {
   NONCLIENTMETRICSW Metriken{};
   Metriken.cbSize = sizeof Metriken;

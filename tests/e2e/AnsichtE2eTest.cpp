@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,7 +126,17 @@ RECT Kind(HWND Fenster, HWND Kindfenster) {
 
 class Ansicht : public ::testing::Test {
 protected:
-  void SetUp() override { SchluesselLoeschen(); }
+  void SetUp() override {
+    SchluesselLoeschen();
+    // On a display with taskbars (tests/e2e/mit-taskleiste.sh) the cases must see their work
+    // area, or they would pass there as they do on a bare screen.
+    if (const char* Soll = std::getenv("DADOMAT_ARBEITSBEREICH")) {
+      RECT A = Arbeitsbereich();
+      char Ist[64];
+      std::snprintf(Ist, sizeof Ist, "%ld %ld %ld %ld", A.left, A.top, A.right - A.left, A.bottom - A.top);
+      ASSERT_STREQ(Ist, Soll) << "the work area Wine took from the display";
+    }
+  }
   void TearDown() override {
     Programm.Kill();
     SchluesselLoeschen();
@@ -176,6 +187,24 @@ protected:
       ADD_FAILURE() << "the dialog came up without the focus in its list; foreground "
                     << GetForegroundWindow() << ", dialog " << Dialog << ", focus " << FocusedControl(Dialog);
     }
+    return Dialog;
+  }
+
+  // Opens the font dialog through Alt+A and the item's access key. Once the menu has taken the
+  // key, the program loads the common dialogs and reads every font for the dialog, which on a
+  // busy machine took 0.5 to 4.2 s here (two busy loops and other builds on two cores); with no
+  // input left to lose, the wait's bound only guards against a hang.
+  HWND SchriftdialogOeffnen(HWND Haupt) {
+    HWND Dialog = nullptr;
+    if (!AnsichtWaehlen(Haupt, 'S')) return Dialog;
+    WaitUntil(
+        [&] {
+          for (HWND W : Programm.TopLevelWindows()) {
+            if (W != Haupt && IsWindowVisible(W) && ClassName(W) == L"#32770") Dialog = W;
+          }
+          return Dialog != nullptr && GetForegroundWindow() == Dialog;
+        },
+        60s);
     return Dialog;
   }
 
@@ -377,23 +406,7 @@ TEST_F(Ansicht, TheFontDialogShowsTheCurrentFontAndOkSavesItUnchangedWhileEscSav
     const HWND Memo = ResultArea(Haupt);
     ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Haupt) == Memo; }));
 
-    // Once the menu has taken the key, the program loads the common dialogs and reads every
-    // font for the dialog, which on a busy machine took 0.5 to 4.2 s here (two busy loops and
-    // other builds on two cores); with no input left to lose, the wait's bound only guards
-    // against a hang.
-    const auto Oeffnen = [&] {
-      HWND Dialog = nullptr;
-      if (!AnsichtWaehlen(Haupt, 'S')) return Dialog;
-      WaitUntil(
-          [&] {
-            for (HWND W : Programm.TopLevelWindows()) {
-              if (W != Haupt && IsWindowVisible(W) && ClassName(W) == L"#32770") Dialog = W;
-            }
-            return Dialog != nullptr && GetForegroundWindow() == Dialog;
-          },
-          60s);
-      return Dialog;
-    };
+    const auto Oeffnen = [&] { return SchriftdialogOeffnen(Haupt); };
 
     HWND Dialog = Oeffnen();
     ASSERT_TRUE(Dialog) << "the font dialog did not come up: " << WindowState(Programm);
@@ -434,6 +447,7 @@ TEST_F(Ansicht, ABadValueShowsTheErrorAndTheWindowStaysUsable) {
   const KaputtCase Cases[] = {
       {"FontSize as text", L"FontSize", REG_SZ, {'1', 0, '4', 0, 0, 0},
        L"Fehler beim Holen der Daten für 'FontSize'"},
+      {"FontSize as empty text", L"FontSize", REG_SZ, {0, 0}, L"Ungültiger Datentyp für 'FontSize'"},
       {"FontName as a number", L"FontName", REG_DWORD, {5, 0, 0, 0}, L"Ungültiger Datentyp für 'FontName'"},
       {"HintColor as a QWORD", L"HintColor", REG_QWORD, {3, 0, 0, 0, 0, 0, 0, 0},
        L"Fehler beim Holen der Daten für 'HintColor'"},
@@ -479,6 +493,123 @@ TEST_F(Ansicht, At144DpiTheWindowStillFillsTheWorkArea) {
   ASSERT_TRUE(Dialog);
   Bildschirmfoto(Dialog, "farbdialog-144dpi");
   PressKey(VK_ESCAPE);
+}
+
+// The height of the lines a font of this face and character height makes in a rich edit: its
+// ascent plus descent.
+int Zeilenhoehe(const wchar_t* Gesicht, int Hoehe) {
+  LOGFONTW Beschreibung{};
+  Beschreibung.lfHeight = Hoehe;
+  Beschreibung.lfWeight = FW_NORMAL;
+  wcsncpy(Beschreibung.lfFaceName, Gesicht, LF_FACESIZE - 1);
+  const UniqueHfont Schrift(CreateFontIndirectW(&Beschreibung));
+  const UniqueScreenDc Bildschirm(GetDC(nullptr));
+  const HGDIOBJ Vorher = SelectObject(Bildschirm.get(), Schrift.get());
+  TEXTMETRICW Masse{};
+  GetTextMetricsW(Bildschirm.get(), &Masse);
+  SelectObject(Bildschirm.get(), Vorher);
+  return Masse.tmHeight;
+}
+
+// How far the result area's second line starts below its first, as the control places them
+// (EM_POSFROMCHAR with a character index answers with the point itself, across processes).
+int Zeilenabstand(HWND Memo) {
+  const LRESULT Zweite = SendMessageW(Memo, EM_LINEINDEX, 1, 0);
+  if (Zweite <= 0) return -1;
+  const LRESULT Oben = SendMessageW(Memo, EM_POSFROMCHAR, 0, 0);
+  const LRESULT Unten = SendMessageW(Memo, EM_POSFROMCHAR, static_cast<WPARAM>(Zweite), 0);
+  return static_cast<short>(HIWORD(Unten)) - static_cast<short>(HIWORD(Oben));
+}
+
+// At 125 % (120 dpi), as most laptops run. A font is made from its points at the DPI that draws
+// it: the default 14 points are 23 pixels high there (taken through 96 dpi they were 24), the
+// font dialog confirmed unchanged saves the size it was opened on (7, 10 and 13 once came back a
+// point larger), and a size typed into it is saved as typed.
+TEST_F(Ansicht, At120DpiAFontKeepsItsPointSize) {
+  DpiSetzen(120);
+  struct Zurueck {
+    ~Zurueck() { DpiSetzen(96); }
+  } DpiZurueck;
+  const int Hoehe14 = -MulDiv(14, 120, 72);
+  ASSERT_EQ(Hoehe14, -23);
+  // One pixel more must make taller lines, or the line check below could not tell them apart.
+  ASSERT_NE(Zeilenhoehe(L"Arial", Hoehe14), Zeilenhoehe(L"Arial", Hoehe14 - 1));
+
+  const auto Beenden = [&] {
+    PressKey(VK_F4, Alt);
+    EXPECT_EQ(Programm.WaitForExit(), 0u);
+  };
+  {
+    SCOPED_TRACE("first start: Arial 14");
+    const HWND Haupt = Starten();
+    ASSERT_TRUE(Haupt);
+    ASSERT_TRUE(BringToFront(Haupt));
+    PressKey('1');
+    ASSERT_TRUE(WaitUntil([&] { return ResultLines(Haupt).size() >= 2 && ResultLines(Haupt)[1].rfind(L"1.: ", 0) == 0; }));
+    EXPECT_EQ(Zeilenabstand(ResultArea(Haupt)), Zeilenhoehe(L"Arial", Hoehe14))
+        << "lines at " << Hoehe14 - 1 << " pixels would be " << Zeilenhoehe(L"Arial", Hoehe14 - 1) << " apart";
+    Bildschirmfoto(Haupt, "hauptfenster-120dpi");
+    Beenden();
+  }
+
+  const wchar_t Arial[] = L"Arial";
+  for (const DWORD Groesse : {7u, 10u, 13u, 14u}) {
+    SCOPED_TRACE(testing::Message() << "Arial " << Groesse << " stored, the dialog confirmed unchanged");
+    SchluesselLoeschen();
+    Setzen(L"FontName", REG_SZ, Arial, sizeof Arial);
+    Setzen(L"FontSize", REG_DWORD, &Groesse, sizeof Groesse);
+    const HWND Haupt = Starten();
+    ASSERT_TRUE(Haupt);
+    ASSERT_TRUE(BringToFront(Haupt));
+    const HWND Dialog = SchriftdialogOeffnen(Haupt);
+    ASSERT_TRUE(Dialog) << "the font dialog did not come up: " << WindowState(Programm);
+    EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(Dialog, 0x472)) == std::to_wstring(Groesse); }))
+        << "size shown: " << Utf8(WindowText(GetDlgItem(Dialog, 0x472)));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([] { return AnzahlWerte() == 6u; }));
+    EXPECT_EQ(Dword(L"FontSize"), Groesse);
+    Beenden();
+  }
+
+  {
+    SCOPED_TRACE("19 typed into the size box");
+    SchluesselLoeschen();
+    const HWND Haupt = Starten();
+    ASSERT_TRUE(Haupt);
+    ASSERT_TRUE(BringToFront(Haupt));
+    const HWND Dialog = SchriftdialogOeffnen(Haupt);
+    ASSERT_TRUE(Dialog) << "the font dialog did not come up: " << WindowState(Programm);
+    const HWND Groessenfeld = GetDlgItem(Dialog, 0x472);
+    const auto ImFeld = [&](HWND AFeld) {
+      const HWND Fokus = FocusedControl(Dialog);
+      return Fokus && (Fokus == AFeld || GetParent(Fokus) == AFeld);
+    };
+    const auto ImGroessenfeld = [&] { return ImFeld(Groessenfeld); };
+    // The dialog may come to the front before its focus is in the face box; a focus change
+    // that came after a Tab but not from it let the next Tab go past the size box (seen with
+    // the emulated i686 exe). So each Tab starts from a focus that has settled.
+    ASSERT_TRUE(WaitUntil([&] { return ImFeld(GetDlgItem(Dialog, 0x470)); }))
+        << "the focus is not in the face box: " << Utf8(ClassName(FocusedControl(Dialog)));
+    // Tab goes from the face box over the style box to the size box, which selects its text.
+    for (int Tabs = 0; Tabs < 8 && !ImGroessenfeld(); ++Tabs) {
+      const HWND Vorher = FocusedControl(Dialog);
+      PressKey(VK_TAB);
+      ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Dialog) != Vorher; })) << "Tab moved no focus";
+    }
+    ASSERT_TRUE(ImGroessenfeld()) << "the size box is not reached by Tab";
+    PressKey('1');
+    PressKey('9');
+    ASSERT_TRUE(WaitUntil([&] { return WindowText(Groessenfeld) == L"19"; }))
+        << "size box: " << Utf8(WindowText(Groessenfeld));
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(WaitUntil([] { return AnzahlWerte() == 6u; }));
+    EXPECT_EQ(Dword(L"FontSize"), 19u);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == Haupt && FocusedControl(Haupt) == ResultArea(Haupt); }));
+    PressKey('1');
+    EXPECT_TRUE(WaitUntil([&] { return ResultLines(Haupt).size() >= 2; }));
+    EXPECT_EQ(Zeilenabstand(ResultArea(Haupt)), Zeilenhoehe(L"Arial", -MulDiv(19, 120, 72)));
+    Beenden();
+  }
 }
 
 }  // namespace

@@ -202,6 +202,8 @@ TEST_F(AnsichtRegistry, AWrongTypeStopsLoadingAtThatValue) {
        L"Ungültiger Datentyp für 'FontName'", Merkwerte},
       {"FontSize as a short string", [](AnsichtRegistry& T) { T.Text(L"FontSize", L"1"); },
        L"Ungültiger Datentyp für 'FontSize'", NachName},
+      {"FontSize as an empty string", [](AnsichtRegistry& T) { T.Text(L"FontSize", L""); },
+       L"Ungültiger Datentyp für 'FontSize'", NachName},
       {"FontSize as a longer string", [](AnsichtRegistry& T) { T.Text(L"FontSize", L"14"); },
        L"Fehler beim Holen der Daten für 'FontSize'", NachName},
       {"FontColor as a QWORD", [](AnsichtRegistry& T) { T.Roh8(L"FontColor", REG_QWORD); },

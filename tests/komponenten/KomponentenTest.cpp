@@ -9,6 +9,7 @@
 #include "komponenten/Form.h"
 #include "komponenten/Menu.h"
 #include "komponenten/RichEdit.h"
+#include "komponenten/Schriftgrad.h"
 
 #include <commctrl.h>
 #include <richedit.h>
@@ -398,7 +399,7 @@ TEST_F(Komponenten, ClearPutsANewAreaInPlaceThatKeepsAllTheOldOneHad) {
          F.Memo.SetReadOnly(true);
          F.Memo.SetMaxLength(1000);
          F.Memo.Font.SetName(L"Courier New");
-         F.Memo.Font.SetHeight(-19);
+         F.Memo.Font.SetHeight(-19, 96);
          F.Memo.Font.SetColor(RGBColor(200, 0, 0));
          F.Memo.SetColor(RGBColor(255, 255, 128));
          F.Memo.SetBounds(20, 30, 300, 200);
@@ -612,6 +613,40 @@ TEST(Schrift, AnAssignmentThatChangesNothingSendsNoNoticeAndOneThatDoesSendsOne)
     EXPECT_TRUE(Ziel.Style() == F.Stil);
     EXPECT_EQ(Ziel.Color(), F.NurGesicht ? clWindowText : F.Farbe) << "a face assignment keeps the colour";
     EXPECT_EQ(Ziel.Charset(), F.NurGesicht ? 0 : F.Satz) << "a face assignment keeps the character set";
+  }
+}
+
+// A font made at any DPI users have is made from its points there and reads back as the same
+// points: the result area's copy, the buttons' face and the font dialog's LOGFONT alike.
+TEST(Schrift, EverySizeIsMadeFromItsPointsAtTheDrawingDpiAndReadsBackUnchanged) {
+  for (const int Dpi : {96, 120, 144, 168, 192}) {
+    for (int Punkte = 6; Punkte <= 72; ++Punkte) {
+      SCOPED_TRACE(testing::Message() << Punkte << " pt at " << Dpi << " dpi");
+      TFont Schrift;
+      Schrift.SetName(L"Arial");
+      Schrift.SetSize(Punkte);
+      const LOGFONTW Gemacht = Schrift.LogFont(Dpi);
+      EXPECT_EQ(Gemacht.lfHeight, -MulDiv(Punkte, Dpi, 72));
+      TFont Kopie, Gesicht, Gelesen;
+      Kopie.Assign(Schrift);
+      Gesicht.AssignFace(Schrift);
+      EXPECT_EQ(Kopie.LogFont(Dpi).lfHeight, Gemacht.lfHeight);
+      EXPECT_EQ(Gesicht.LogFont(Dpi).lfHeight, Gemacht.lfHeight) << "the buttons' font";
+      Gelesen.SetLogFont(Gemacht, Dpi);
+      EXPECT_EQ(Gelesen.Size(), Punkte);
+    }
+  }
+}
+
+// The host's rounding rule is the platform's.
+TEST(Schrift, TheHostRuleRoundsAsMulDiv) {
+  for (const int Durch : {72, 96, 120, 144, 168, 192, -2, 2, 0}) {
+    for (int Wert = -300; Wert <= 300; ++Wert) {
+      for (const int Mal : {72, 96, 120, 144, 168, 192, -1, 1}) {
+        ASSERT_EQ(schriftgrad::MalDurch(Wert, Mal, Durch), MulDiv(Wert, Mal, Durch))
+            << Wert << " * " << Mal << " / " << Durch;
+      }
+    }
   }
 }
 

@@ -135,6 +135,8 @@ TEST_F(RegistryTest, ReadIntegerTable) {
        std::wstring(reinterpret_cast<const wchar_t*>(&Wide), 4), 8, nullptr,
        L"Fehler beim Holen der Daten für 'V'"},
       {"short text", REG_SZ, std::wstring(L"1\0", 2), 4, nullptr, L"Ungültiger Datentyp für 'V'"},
+      {"empty text", REG_SZ, std::wstring(L"\0", 1), 2, nullptr, L"Ungültiger Datentyp für 'V'"},
+      {"one byte of binary", REG_BINARY, L"\x0007", 1, nullptr, L"Ungültiger Datentyp für 'V'"},
       {"longer text", REG_SZ, std::wstring(L"12\0", 3), 6, nullptr,
        L"Fehler beim Holen der Daten für 'V'"},
       {"two-byte dword", REG_DWORD, L"\x0005", 2, nullptr, L"Fehler beim Holen der Daten für 'V'"},
