@@ -1,8 +1,8 @@
 #pragma once
 // The instance guard: one running copy per logged-on user. A named mutex tells a first start
 // from a second one; a second start leaves a set-focus request in the mailbox and ends, unless
-// the running copy ended while it waited; the first copy runs the mailbox watcher for as long as
-// its message loop runs.
+// the running copy ended while it waited; the first copy runs the mailbox watcher while its
+// message loop runs, until its close is accepted.
 #include <windows.h>
 
 #include <memory>
