@@ -7,7 +7,6 @@
 #include "komponenten/Handles.h"
 #include "komponenten/Naht.h"
 #include "registry/Anfragen.h"
-#include "testhilfen/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
 
