@@ -2,6 +2,7 @@
 
 #include "komponenten/ErrorText.h"
 #include "komponenten/Messpunkt.h"
+#include "komponenten/Naht.h"
 #include "komponenten/Thread.h"
 
 #include <commctrl.h>
@@ -109,13 +110,24 @@ void TApplication::Run() {
   if (FMainForm) FMainForm->SetVisible(true);
   while (!FTerminated && HandleMessage()) {
   }
+  DADOMAT_NAHT("Anwendung.Ende");
+}
+
+void TApplication::Beenden() noexcept {
+  if (FTerminated) return;
+  FTerminated = true;
+  try {
+    OnTerminate(this);
+  } catch (...) {
+    ReportCurrentException();
+  }
 }
 
 void TApplication::Terminate() {
   // The flag ends Run after the current message even if a nested loop takes the WM_QUIT for
   // itself; an open menu's loop is ended here, or it would keep the program waiting for keys.
   if (FTerminated) return;
-  FTerminated = true;
+  Beenden();
   EndMenu();
   PostQuitMessage(0);
 }
@@ -125,7 +137,7 @@ bool TApplication::HandleMessage() {
   const BOOL Got = GetMessageW(&Message, nullptr, 0, 0);
   DADOMAT_MESSPUNKT("Nachricht");
   if (Got == 0 || Got == -1) {
-    FTerminated = true;
+    Beenden();
     PostQuitMessage(static_cast<int>(Message.wParam));
     return false;
   }
@@ -137,7 +149,7 @@ void TApplication::ProcessMessages() {
   MSG Message{};
   while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
     if (Message.message == WM_QUIT) {
-      FTerminated = true;
+      Beenden();
       PostQuitMessage(static_cast<int>(Message.wParam));
       return;
     }

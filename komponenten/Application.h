@@ -49,6 +49,10 @@ public:
   void Run();
   void Terminate();
   bool Terminated() const { return FTerminated; }
+  // Run once, on the main thread, the moment the application is told to end: by Terminate (which
+  // the main form's close calls) or by a WM_QUIT its loop takes. Run has not returned yet, and
+  // the forms still stand. An exception it raises goes to the error box; the end goes on.
+  TNotifyEvent OnTerminate;
   // Waits for and handles one message; false when it was WM_QUIT (which is posted again, so an
   // outer loop sees it too).
   bool HandleMessage();
@@ -67,6 +71,8 @@ public:
 
 private:
   void AddForm(std::unique_ptr<TWinControl> AForm);
+  // Sets the flag; tells OnTerminate the first time.
+  void Beenden() noexcept;
   void ProcessMessage(MSG& AMessage);
 
   mutable UniqueHwnd FHandle;

@@ -20,7 +20,7 @@ void ProgrammBlock() {
   // the mutex and is the first copy.
   TInstanzSperre Sperre = InstanzSperreAnlegen();
   DADOMAT_MESSPUNKT("Sperre");
-  if (Sperre.ZweiteKopie && AnLaufendeKopieUebergeben(Sperre.Mutex.get()) != TZweiterStart::ErsteKopie) return;
+  if (Sperre.ZweiteKopie && AnLaufendeKopieUebergeben(Sperre) != TZweiterStart::ErsteKopie) return;
   TSperrRahmen MutexRahmen(std::move(Sperre.Mutex));
   // The settings and the result area's DLLs are read beside the making of the windows. Without
   // the thread the first showing reads them itself, as it would anyway.
@@ -38,9 +38,9 @@ void ProgrammBlock() {
   const TWaechterRahmen Waechter(Form1->Handle(), MutexRahmen);
   DADOMAT_MESSPUNKT("Waechter");
   Application->Run();
-  // Leaving the block stops the watcher, then releases and closes the mutex, also when Run
-  // raises. The main window is still on screen: the forms are destroyed only after the block has
-  // ended.
+  // The watcher takes nothing from the accepted close on; leaving the block stops it and waits
+  // for it, then releases and closes the mutex, also when Run raises. The main window is still
+  // on screen: the forms are destroyed only after the block has ended.
 }
 
 }  // namespace

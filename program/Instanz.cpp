@@ -1,6 +1,8 @@
 #include "program/Instanz.h"
 
+#include "komponenten/Application.h"
 #include "komponenten/Component.h"
+#include "komponenten/Naht.h"
 #include "registry/KsRegistry.h"
 #include "registry/KsRegistryWatcher.h"
 #include "utils/Identitaet.h"
@@ -14,6 +16,7 @@ TInstanzSperre InstanzSperreAnlegen(const wchar_t* AName) {
   // not become a second one watching the same mailbox.
   const DWORD Fehler = GetLastError();
   Sperre.ZweiteKopie = Fehler == ERROR_ALREADY_EXISTS || (!Sperre.Mutex && Fehler == ERROR_ACCESS_DENIED);
+  Sperre.Name = AName;
   return Sperre;
 }
 
@@ -37,6 +40,29 @@ TMutexNahme MutexNehmen(HANDLE AMutex, DWORD AMilliseconds = 0) {
   }
 }
 
+// Waits at most AMilliseconds for the guard to come free and takes it. A start without a mutex to
+// wait on (this user may not open the guard) tries to make it anew: that succeeds once the copy
+// that made it has ended and the guard is gone; as at the start, a creation that fails otherwise
+// counts as a first start. The guard may also be there again and open to this user, made by a
+// copy that started meanwhile: then it is waited on as any other.
+bool SperreAbwarten(TInstanzSperre& ASperre, DWORD AMilliseconds) {
+  const ULONGLONG Ende = GetTickCount64() + AMilliseconds;
+  while (!ASperre.Mutex) {
+    TInstanzSperre Neu = InstanzSperreAnlegen(ASperre.Name.c_str());
+    if (!Neu.ZweiteKopie) {
+      ASperre = std::move(Neu);
+      return true;
+    }
+    ASperre.Mutex = std::move(Neu.Mutex);
+    if (ASperre.Mutex) break;
+    if (GetTickCount64() >= Ende) return false;
+    Sleep(10);
+  }
+  const ULONGLONG Jetzt = GetTickCount64();
+  return MutexNehmen(ASperre.Mutex.get(), Jetzt < Ende ? static_cast<DWORD>(Ende - Jetzt) : 0) ==
+         TMutexNahme::Genommen;
+}
+
 }  // namespace
 
 TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
@@ -56,66 +82,96 @@ TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, cons
   return {utils::FindWindowByTitleEnd(ATitel), false};
 }
 
-DWORD ProzessFuerVordergrund(const wchar_t* AKlasse, const std::wstring& ATitel) {
+DWORD ProzessFuerVordergrund(HWND AFenster, const wchar_t* AKlasse) {
+  wchar_t Klasse[257]{};
   DWORD Prozess = 0;
-  if (const HWND Eigenes = utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel)) {
-    GetWindowThreadProcessId(Eigenes, &Prozess);
+  if (AFenster && GetClassNameW(AFenster, Klasse, 257) > 0 &&
+      CompareStringOrdinal(Klasse, -1, AKlasse, -1, TRUE) == CSTR_EQUAL) {
+    GetWindowThreadProcessId(AFenster, &Prozess);
   }
   return Prozess;
 }
 
-TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
+TZweiterStart AnKopieUebergeben(TInstanzSperre& ASperre, const wchar_t* AKlasse, const std::wstring& ATitel,
                                 const std::wstring& APostfach, DWORD AMilliseconds, DWORD AMutexMilliseconds) {
-  const TLaufendeKopie Laufend = LaufendeKopieAbwarten(AMutex, AKlasse, ATitel, AMilliseconds);
-  if (Laufend.Beendet) return TZweiterStart::ErsteKopie;
+  const TLaufendeKopie Laufend = LaufendeKopieAbwarten(ASperre.Mutex.get(), AKlasse, ATitel, AMilliseconds);
+  if (Laufend.SperreUebernommen) return TZweiterStart::ErsteKopie;
   if (!Laufend.Fenster) return TZweiterStart::NichtsGefunden;
   // This start holds the foreground the user gave it; pass that right on, or the running copy
   // may only flash in the taskbar.
-  if (const DWORD Prozess = ProzessFuerVordergrund(AKlasse, ATitel)) AllowSetForegroundWindow(Prozess);
+  if (const DWORD Prozess = ProzessFuerVordergrund(Laufend.Fenster, AKlasse)) AllowSetForegroundWindow(Prozess);
   const TRegistrySettings Anfrage = TRegistrySettings::rsSetFocus(L"");
   if (WriteRegistrySettings(APostfach, Anfrage) && !RegistrySettingsPending(APostfach, Anfrage)) {
     return TZweiterStart::Uebergeben;
   }
   // Nobody took it within the second the write follows it: the window was that of a copy that
   // is closing, whose watcher has stopped, or of another program. A closing copy gives its
-  // mutex up (or its end abandons it); this start then goes on as the first copy, and its own
+  // guard up (or its end abandons it); this start then goes on as the first copy, and its own
   // watcher drops the request as stale.
-  if (AMutex && MutexNehmen(AMutex, AMutexMilliseconds) == TMutexNahme::Genommen) return TZweiterStart::ErsteKopie;
+  DADOMAT_NAHT("Zweitstart.Unbeantwortet");
+  if (SperreAbwarten(ASperre, AMutexMilliseconds)) return TZweiterStart::ErsteKopie;
   return TZweiterStart::Unbeantwortet;
 }
 
-TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex) {
-  return AnKopieUebergeben(AMutex, kFensterklasse, kProgrammTitel, kPostfach, kAufLaufendeKopieWarten);
+TZweiterStart AnLaufendeKopieUebergeben(TInstanzSperre& ASperre) {
+  return AnKopieUebergeben(ASperre, kFensterklasse, kProgrammTitel, kPostfach, kAufLaufendeKopieWarten);
 }
 
 TWaechterRahmen::TWaechterRahmen(HWND AWnd, TSperrRahmen& ASperre, const std::wstring& APostfach)
     : FWnd(AWnd), FSperre(ASperre), FPostfach(APostfach) {
-  Starten();
+  Starten(true);
+  if (Application) Application->OnTerminate = {this, &TWaechterRahmen::AnwendungEndet};
 }
 
-void TWaechterRahmen::Starten() {
-  FWatcher = TWatchRegistrySettings::Create(FWnd, FPostfach, {this, &TWaechterRahmen::WatcherEnded});
+void TWaechterRahmen::Starten(bool AAlteVerwerfen) {
+  FWatcher = TWatchRegistrySettings::Create(FWnd, FPostfach, {this, &TWaechterRahmen::WatcherEnded}, AAlteVerwerfen);
+}
+
+void TWaechterRahmen::AnwendungEndet(TObject*) {
+  if (FWatcher) FWatcher->Terminate();
 }
 
 void TWaechterRahmen::WatcherEnded(TObject* ASender) {
   // A watcher stopped by the frame ends without an error; only a death is handled, and only
   // that of the watcher that runs now.
-  if (ASender != FWatcher.get() || FWatcher->Terminated() || !FWatcher->FatalException()) return;
-  const std::exception_ptr Fehler = FWatcher->FatalException();
+  if (!FWatcher || ASender != FWatcher.get() || FWatcher->Terminated() || !FWatcher->FatalException()) return;
+  const std::exception_ptr Tod = FWatcher->FatalException();
+  const TRegistrySettings Genommen = FWatcher->Taken();
+  std::exception_ptr ErsatzFehler;
+  bool Ersetzt = false;
   if (!FErsetzt) {
-    // Replaced before the error box opens, so that a start while it is open is answered.
+    // Replaced before the error box opens, so that a start while it is open is answered. What
+    // was written since the death is no stale request: the replacement takes it.
     FErsetzt = true;
     FGestorben = std::move(FWatcher);
-    Starten();
-  } else {
-    FSperre.Aufgeben();
+    try {
+      Starten(false);
+      Ersetzt = true;
+    } catch (...) {
+      ErsatzFehler = std::current_exception();
+    }
   }
-  std::rethrow_exception(Fehler);
+  if (!Ersetzt) FSperre.Aufgeben();
+  // Its writer counts it handed over.
+  AnswerRequest(FWnd, Genommen);
+  if (ErsatzFehler) {
+    // Both go to the error box: the death, then why no watcher took its place.
+    try {
+      std::rethrow_exception(Tod);
+    } catch (...) {
+      ReportCurrentException();
+    }
+    std::rethrow_exception(ErsatzFehler);
+  }
+  std::rethrow_exception(Tod);
 }
 
 TWaechterRahmen::~TWaechterRahmen() {
-  FWatcher->Terminate();
-  FWatcher->WaitFor();
-  FWatcher.reset();
+  if (Application) Application->OnTerminate = {};
+  if (FWatcher) {
+    FWatcher->Terminate();
+    FWatcher->WaitFor();
+    FWatcher.reset();
+  }
   FGestorben.reset();
 }

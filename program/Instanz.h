@@ -1,8 +1,8 @@
 #pragma once
 // The instance guard: one running copy per logged-on user. A named mutex tells a first start
 // from a second one; a second start leaves a set-focus request in the mailbox and ends, unless
-// the running copy ended while it waited; the first copy runs the mailbox watcher for as long as
-// its message loop runs.
+// the running copy ended while it waited; the first copy runs the mailbox watcher while its
+// message loop runs, until its close is accepted.
 #include <windows.h>
 
 #include <memory>
@@ -15,13 +15,14 @@
 class TObject;
 class TWatchRegistrySettings;
 
-// The guard's mutex handle (empty when it could not be created) and whether another copy
-// already runs. A failed creation counts as a first start, except when access was denied: the
-// mutex then exists, made by a copy running as administrator, and this start is a second one
-// that has no mutex to wait on.
+// The guard's mutex handle (empty when it could not be created), whether another copy already
+// runs, and the guard's name. A failed creation counts as a first start, except when access was
+// denied: the mutex then exists, made by a copy running as administrator, and this start is a
+// second one that has no mutex to wait on; it can only try to make the guard again.
 struct TInstanzSperre {
   UniqueKernelHandle Mutex;
   bool ZweiteKopie = false;
+  std::wstring Name;
 };
 TInstanzSperre InstanzSperreAnlegen();
 // The same for a guard of any name.
@@ -32,7 +33,9 @@ TInstanzSperre InstanzSperreAnlegen(const wchar_t* AName);
 enum class TZweiterStart {
   Uebergeben,      // the request was written and taken
   NichtsGefunden,  // no window whose title ends with the title: nothing written
-  Unbeantwortet,   // nobody took the request (or it could not be written), and the mutex stayed held
+  Unbeantwortet,   // nobody took the request (or it could not be written), and the guard could not
+                   // be had within the bound: its mutex stayed held, or, for a start that may not
+                   // open it, it still existed
   ErsteKopie,      // the running copy has ended, and this thread owns the guard's mutex now
 };
 
@@ -40,31 +43,33 @@ enum class TZweiterStart {
 // in the short time before the running copy's main window is up waits for it, as long as
 // that copy still holds AMutex and at most kAufLaufendeKopieWarten; a request written earlier
 // would be dropped as stale by the running copy's watcher. A request that nobody takes was
-// meant for a copy that is closing: the start then waits for its mutex, at most
-// kAufFreieSperreWarten, and goes on as the first copy when it gets it.
-TZweiterStart AnLaufendeKopieUebergeben(HANDLE AMutex);
+// meant for a copy that is closing: the start then waits for the guard, at most
+// kAufFreieSperreWarten, and goes on as the first copy when it gets it (a start without a mutex
+// to wait on tries to make the guard anew meanwhile); ASperre then holds it.
+TZweiterStart AnLaufendeKopieUebergeben(TInstanzSperre& ASperre);
 inline constexpr DWORD kAufLaufendeKopieWarten = 5000;
 inline constexpr DWORD kAufFreieSperreWarten = 10000;
 
 // What the wait found. It ends early with the visible window of class AKlasse whose title ends
-// with ATitel (the running copy's main window is of the program's own class), or, with Beendet,
-// when AMutex came free (released or abandoned by the thread that held it), which makes the
-// calling thread its owner. Otherwise it ends after AMilliseconds, and the title rule decides:
-// Fenster is the first window of any class, visible or not, whose title ends with ATitel.
+// with ATitel (the running copy's main window is of the program's own class), or, with
+// SperreUebernommen, when AMutex came free (released or abandoned by the thread that held it),
+// which makes the calling thread its owner. Otherwise it ends after AMilliseconds, and the title
+// rule decides: Fenster is the first window of any class, visible or not, whose title ends with
+// ATitel.
 struct TLaufendeKopie {
   HWND Fenster = nullptr;
-  bool Beendet = false;
+  bool SperreUebernommen = false;
 };
 TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
                                      DWORD AMilliseconds);
 
-// The process a second start passes its foreground right to: that of the window of class
-// AKlasse whose title ends with ATitel, never another program's window of that title; 0 when
-// there is none.
-DWORD ProzessFuerVordergrund(const wchar_t* AKlasse, const std::wstring& ATitel);
+// The process a second start passes its foreground right to: that of AFenster, the window the
+// wait found, when it is of class AKlasse, never another program's window of the same title;
+// 0 otherwise.
+DWORD ProzessFuerVordergrund(HWND AFenster, const wchar_t* AKlasse);
 
-// The same for any class, title, mailbox and bounds.
-TZweiterStart AnKopieUebergeben(HANDLE AMutex, const wchar_t* AKlasse, const std::wstring& ATitel,
+// The same for any guard, class, title, mailbox and bounds.
+TZweiterStart AnKopieUebergeben(TInstanzSperre& ASperre, const wchar_t* AKlasse, const std::wstring& ATitel,
                                 const std::wstring& APostfach, DWORD AMilliseconds,
                                 DWORD AMutexMilliseconds = kAufFreieSperreWarten);
 
@@ -91,9 +96,15 @@ private:
 
 // Runs the watcher for the main window AWnd from construction until the frame is left, also
 // by an exception; then stops it, waits for it (handling what it still sends) and frees it.
+// The copy's close stops it earlier: from the moment the application is told to end (its
+// Terminate, which the main form's close calls) the watcher takes no request, so a start that
+// writes one then finds it untaken and becomes the first copy; one taken before is answered.
 // A watcher that dies of an exception is replaced once, and its error goes to the
-// application's error box on the main thread; a second death gives the guard ASperre up, so that
-// later starts, which nobody would answer, run as first copies instead of waiting in vain.
+// application's error box on the main thread; a request it took and had not answered is answered
+// here, and the replacement drops nothing, so that no start that counts as handed over goes
+// unanswered. When no watcher runs after a death (a second death, or a replacement that could
+// not be made) the guard ASperre is given up, so that later starts, which nobody would answer,
+// run as first copies instead of waiting in vain.
 class TWaechterRahmen {
 public:
   TWaechterRahmen(HWND AWnd, TSperrRahmen& ASperre, const std::wstring& APostfach = kPostfach);
@@ -102,12 +113,14 @@ public:
   TWaechterRahmen& operator=(const TWaechterRahmen&) = delete;
 
 private:
-  void Starten();
+  void Starten(bool AAlteVerwerfen);
   void WatcherEnded(TObject* ASender);
+  void AnwendungEndet(TObject* ASender);
 
   const HWND FWnd;
   TSperrRahmen& FSperre;
   const std::wstring FPostfach;
+  // Empty only when a replacement could not be made.
   std::unique_ptr<TWatchRegistrySettings> FWatcher;
   // A watcher that died: still inside its report to the main thread when it is replaced, so
   // freed only with the frame.

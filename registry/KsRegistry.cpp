@@ -150,6 +150,7 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
     TRegistry Look(KEY_READ);
     Look.RootKey = HKEY_CURRENT_USER;
     if (!Look.KeyExists(L"\\" + AKey)) return false;
+    DADOMAT_NAHT("Postfach.Nehmen");
     // Without the lock a write could land between the look for remaining values and the
     // deletion of the key, and go with it unread; the next cycle tries again.
     const TPostfachSperre Sperre(AKey);

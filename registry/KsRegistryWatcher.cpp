@@ -109,25 +109,37 @@ private:
 
 }  // namespace
 
+void AnswerRequest(HWND AAppHandle, const TRegistrySettings& ARequest) {
+  if (!ARequest.Parameters.empty()) {
+    SendParameters(AAppHandle, ARequest.Parameters);
+  } else if (!ARequest.SetFocus.empty()) {
+    SendMessageW(AAppHandle, WM_PROGRAMSETFOCUS, 0, 0);
+  } else if (!ARequest.Close.empty()) {
+    SendMessageW(AAppHandle, WM_PROGRAMCLOSE, 0, 0);
+  }
+}
+
 TWatchRegistrySettings::TWatchRegistrySettings(HWND AAppHandle, const std::wstring& AAppName)
     : FAppHandle(AAppHandle), FAppName(AAppName) {}
 
 std::unique_ptr<TWatchRegistrySettings> TWatchRegistrySettings::Create(HWND AAppHandle, const std::wstring& AAppName,
-                                                                       TNotifyEvent AOnTerminate) {
+                                                                       TNotifyEvent AOnTerminate, bool ADropStale) {
+  DADOMAT_NAHT("Waechter.Anlegen");
   std::unique_ptr<TWatchRegistrySettings> Watcher(new TWatchRegistrySettings(AAppHandle, AAppName));
   Watcher->OnTerminate = std::move(AOnTerminate);
   // Requests left from before this copy started are stale: dropped unanswered, here rather than
   // on the new thread, so that they are gone when Create returns without waiting for the
   // thread to run. A second start that sees the main window may then write.
-  TRegistrySettings Stale;
-  TakeRegistrySettings(AAppName, Stale);
+  if (ADropStale) {
+    TRegistrySettings Stale;
+    TakeRegistrySettings(AAppName, Stale);
+  }
   Watcher->Start();
   return Watcher;
 }
 
 void TWatchRegistrySettings::Execute() {
   TPostfachWache Wache(FAppName);
-  TRegistrySettings R;
   for (;;) {
     // Armed before each look: what is written after it wakes the next wait.
     Wache.Arm();
@@ -137,17 +149,13 @@ void TWatchRegistrySettings::Execute() {
     // handed over to a copy that is about to end. The take looks at the stop under the mailbox's
     // lock, so a write lands either before a take that answers it or after the close began.
     if (Terminated()) return;
-    if (TakeRegistrySettings(FAppName, R, TerminateEvent())) {
+    // Kept in the object until answered: should the watcher die before, its owner answers.
+    if (TakeRegistrySettings(FAppName, FTaken, TerminateEvent())) {
       DADOMAT_NAHT("Waechter.Genommen");
       // Taken before the close began: answered, also when the close has begun meanwhile.
-      if (!R.Parameters.empty()) {
-        SendParameters(FAppHandle, R.Parameters);
-      } else if (!R.SetFocus.empty()) {
-        SendMessageW(FAppHandle, WM_PROGRAMSETFOCUS, 0, 0);
-      } else if (!R.Close.empty()) {
-        SendMessageW(FAppHandle, WM_PROGRAMCLOSE, 0, 0);
-      }
+      AnswerRequest(FAppHandle, FTaken);
     }
+    FTaken.SetData(L"", L"", L"");
     // After Terminate the wait returns at once, and the loop ends at its top.
     Wache.Wait(TerminateEvent());
   }

@@ -8,6 +8,7 @@
 #include "testhilfen/PostfachHilfen.h"
 #include "utils/Identitaet.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -48,12 +49,14 @@ int TitledWindows() {
 }
 
 // Takes the mailbox's requests, as a running copy's watcher would, until the start ends; what
-// each set-focus request held goes to ATaken. False when the start did not end.
-bool AnfragenNehmenBisEnde(Process& AStart, std::vector<std::wstring>& ATaken) {
+// each set-focus request held goes to ATaken, and the most visible windows of the program's title
+// seen at once meanwhile to AMostWindows. False when the start did not end.
+bool AnfragenNehmenBisEnde(Process& AStart, std::vector<std::wstring>& ATaken, int* AMostWindows = nullptr) {
   return WaitUntil(
       [&] {
         TRegistrySettings Request;
         if (TakeRegistrySettings(kPostfach, Request)) ATaken.push_back(Request.SetFocus);
+        if (AMostWindows) *AMostWindows = std::max(*AMostWindows, TitledWindows());
         return !AStart.Running();
       },
       30s);
@@ -386,10 +389,12 @@ TEST_F(Instanz, AGuardThisUserMayNotOpenMeansACopyRuns) {
   Process Second;
   ASSERT_TRUE(Second.Start(StartOptions{}));
   std::vector<std::wstring> Taken;
-  EXPECT_TRUE(AnfragenNehmenBisEnde(Second, Taken)) << "the start runs as a second copy of its own";
+  // Counted while the start runs: once it has ended it can show nothing.
+  int MostWindows = 0;
+  EXPECT_TRUE(AnfragenNehmenBisEnde(Second, Taken, &MostWindows)) << "the start runs as a second copy of its own";
   EXPECT_EQ(Second.WaitForExit(), std::optional<DWORD>(0));
   EXPECT_EQ(Taken, std::vector<std::wstring>{L"1"}) << "the set-focus requests written";
-  EXPECT_TRUE(HoldsFor([] { return TitledWindows() == 1; })) << "the start showed a window";
+  EXPECT_EQ(MostWindows, 1) << "the start showed a window";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "registry/KsRegistryWatcher.h"
 #include "testhilfen/Anwendung.h"
 #include "testhilfen/PostfachHilfen.h"
+#include "testhilfen/Win32Hilfen.h"
 #include "utils/KsUtils.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,7 @@ TEST(LaufendeKopie, AWindowThatGetsItsTitleLaterIsWaitedFor) {
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
   const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 20000);
-  EXPECT_FALSE(Found.Beendet);
+  EXPECT_FALSE(Found.SperreUebernommen);
   EXPECT_NE(Found.Fenster, nullptr);
   EXPECT_EQ(Found.Fenster, First.Window.load());
   EXPECT_TRUE(IsWindowVisible(Found.Fenster));
@@ -123,7 +124,7 @@ TEST(LaufendeKopie, AForeignWindowWithTheSameTitleEndIsNotTheRunningCopy) {
     // waited on the foreign window.
     const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 3000);
     EXPECT_EQ(Found.Fenster, First.Window.load());
-    EXPECT_FALSE(Found.Beendet);
+    EXPECT_FALSE(Found.SperreUebernommen);
     DestroyWindow(Foreign);
   }
 }
@@ -144,7 +145,7 @@ TEST(LaufendeKopie, AFirstCopyThatEndsHandsTheMutexToTheWait) {
     ASSERT_NE(Mine.get(), nullptr);
     const auto Begin = std::chrono::steady_clock::now();
     const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, Bound);
-    EXPECT_TRUE(Found.Beendet);
+    EXPECT_TRUE(Found.SperreUebernommen);
     EXPECT_EQ(Found.Fenster, nullptr);
     EXPECT_LT(Since(Begin), Bound / 2) << "waited for a copy that had ended";
     // Only the owner can release it.
@@ -168,7 +169,7 @@ TEST(LaufendeKopie, AFirstCopyThatEndsDuringTheWaitHandsTheMutexOn) {
       &First, 0, nullptr));
   const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, Bound);
   WaitForSingleObject(Ender.get(), INFINITE);
-  EXPECT_TRUE(Found.Beendet);
+  EXPECT_TRUE(Found.SperreUebernommen);
   EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the waiting thread does not own the mutex";
 }
 
@@ -178,7 +179,7 @@ TEST(LaufendeKopie, NoWindowWithinTheBoundGivesNothing) {
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 200);
   EXPECT_EQ(Found.Fenster, nullptr);
-  EXPECT_FALSE(Found.Beendet);
+  EXPECT_FALSE(Found.SperreUebernommen);
 }
 
 // The running copy's side of the mailbox kName: takes every request as its watcher would, and
@@ -236,8 +237,8 @@ TEST_F(ZweiterStart, AtTheBoundAWindowOfAnyClassWhoseTitleEndsWithTheTextGetsThe
       {"no window", L"", true, false},
   };
   FirstCopy First(-1);
-  const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
-  ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  TInstanzSperre Mine = InstanzSperreAnlegen(kName.c_str());
+  ASSERT_TRUE(Mine.ZweiteKopie);
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.Name);
     UniqueHwnd Foreign;
@@ -247,12 +248,12 @@ TEST_F(ZweiterStart, AtTheBoundAWindowOfAnyClassWhoseTitleEndsWithTheTextGetsThe
       ASSERT_NE(Foreign.get(), nullptr);
     }
     Taker Running;
-    const TZweiterStart Result = AnKopieUebergeben(Mine.get(), kKlasse, T, kName, 300);
+    const TZweiterStart Result = AnKopieUebergeben(Mine, kKlasse, T, kName, 300);
     EXPECT_EQ(Result, R.Writes ? TZweiterStart::Uebergeben : TZweiterStart::NichtsGefunden);
     const std::vector<std::wstring> Expected = R.Writes ? std::vector<std::wstring>{L"1"} : std::vector<std::wstring>{};
     EXPECT_EQ(Running.Stop(), Expected) << "the set-focus requests written";
   }
-  EXPECT_FALSE(ReleaseMutex(Mine.get())) << "the start took a mutex the first copy still holds";
+  EXPECT_FALSE(ReleaseMutex(Mine.Mutex.get())) << "the start took a mutex the first copy still holds";
 }
 
 // A copy that is closing: it has shown its window, then closes its mutex handle without
@@ -280,30 +281,35 @@ TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosi
     }
   });
   while (!Shown) Sleep(1);
-  const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
-  ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  TInstanzSperre Mine = InstanzSperreAnlegen(kName.c_str());
+  ASSERT_TRUE(Mine.ZweiteKopie);
   CloseHandleNow = true;
   while (!Closed) Sleep(1);
   const auto Begin = std::chrono::steady_clock::now();
-  const TZweiterStart Result = AnKopieUebergeben(Mine.get(), kKlasse, kName, kName, 5000);
+  const TZweiterStart Result = AnKopieUebergeben(Mine, kKlasse, kName, kName, 5000);
   const double Took = Since(Begin);
   Closing.join();
   EXPECT_EQ(Result, TZweiterStart::ErsteKopie) << "after " << Took << " ms";
-  EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the start does not own the mutex";
+  EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the mutex";
 }
 
 // The foreground goes only to a copy of the program: a window of another class with the same
-// title, above the copy's window or alone, is never given it.
+// title, which the wait finds at its bound when it is alone, is never given it; the wait finds
+// the copy's window below it, whose process is.
 TEST(ZweiterStartVordergrund, OnlyAWindowOfTheProgramsOwnClassIsGivenTheForeground) {
   const UniqueHwnd Foreign(CreateWindowExW(0, L"STATIC", (L"Ordner " + kName).c_str(), WS_OVERLAPPED | WS_VISIBLE, 0,
                                            0, 100, 100, nullptr, nullptr, nullptr, nullptr));
   ASSERT_NE(Foreign.get(), nullptr);
-  ASSERT_EQ(utils::FindWindowByTitleEnd(kName), Foreign.get());
-  EXPECT_EQ(ProzessFuerVordergrund(kKlasse, kName), 0u) << "the foreground went to another program's window";
+  const HWND Allein = LaufendeKopieAbwarten(nullptr, kKlasse, kName, 100).Fenster;
+  ASSERT_EQ(Allein, Foreign.get());
+  EXPECT_EQ(ProzessFuerVordergrund(Allein, kKlasse), 0u) << "the foreground went to another program's window";
   FirstCopy First(0);
   while (!First.Window) Sleep(1);
   SetWindowPos(Foreign.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  EXPECT_EQ(ProzessFuerVordergrund(kKlasse, kName), GetCurrentProcessId());
+  const HWND Gefunden = LaufendeKopieAbwarten(nullptr, kKlasse, kName, 3000).Fenster;
+  ASSERT_EQ(Gefunden, First.Window.load());
+  EXPECT_EQ(ProzessFuerVordergrund(Gefunden, kKlasse), GetCurrentProcessId());
+  EXPECT_EQ(ProzessFuerVordergrund(nullptr, kKlasse), 0u);
 }
 
 // ---- The guard's creation ----------------------------------------------------------------
@@ -380,12 +386,15 @@ TEST(Fenstersuche, AWindowDestroyedDuringTheWalkDoesNotEndIt) {
 // ---- A start while the running copy closes --------------------------------------------------
 
 // Holds the threads of this process at the seams of a start that meets a closing copy: the
-// second start right after its write, until the closing copy has stopped its watcher, and the
-// watcher at every round, before it looks, until its stop has been asked for.
+// second start right after its write, until the closing copy has given its guard up, and the
+// watcher, woken by that write, on its way to the mailbox's lock, until its stop has been asked
+// for: past the top of its round, so that only the look at the stop under the lock keeps it from
+// taking the request.
 struct SchliessendeKopie {
   UniqueKernelHandle Geschrieben{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  UniqueKernelHandle Beendet{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  UniqueKernelHandle Gestoppt{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueKernelHandle VorDemSchloss{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueKernelHandle StopVerlangt{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueKernelHandle SperreAufgegeben{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 SchliessendeKopie* gSchliessend = nullptr;
 void SchliessendHalten(const char* AName, void*) {
@@ -393,16 +402,17 @@ void SchliessendHalten(const char* AName, void*) {
   const std::string Name(AName);
   if (Name == "Postfach.Geschrieben") {
     SetEvent(gSchliessend->Geschrieben.get());
-    WaitForSingleObject(gSchliessend->Gestoppt.get(), 30000);
-  } else if (Name == "Waechter.Runde") {
-    WaitForSingleObject(gSchliessend->Beendet.get(), 30000);
+    WaitForSingleObject(gSchliessend->SperreAufgegeben.get(), 30000);
+  } else if (Name == "Postfach.Nehmen") {
+    SetEvent(gSchliessend->VorDemSchloss.get());
+    WaitForSingleObject(gSchliessend->StopVerlangt.get(), 30000);
   }
 }
 
 // The running copy, with its real watcher, begins its close right after the start's write has
-// landed and before its watcher has looked: the request stays untaken, and the start, once the
-// copy has ended, goes on as the first copy instead of counting as handed over to a copy that
-// is gone.
+// landed, while its watcher is already on its way to take it: the request stays untaken, and
+// the start, once the copy has ended, goes on as the first copy instead of counting as handed
+// over to a copy that is gone.
 TEST_F(ZweiterStart, ARequestWrittenWhileTheCopyClosesLeavesTheStartTheFirstCopy) {
   SchliessendeKopie Seams;
   std::atomic<bool> Shown{false};
@@ -413,32 +423,106 @@ TEST_F(ZweiterStart, ARequestWrittenWhileTheCopyClosesLeavesTheStartTheFirstCopy
                                          GetModuleHandleW(nullptr), nullptr));
     std::unique_ptr<TWatchRegistrySettings> Watcher = TWatchRegistrySettings::Create(Wnd.get(), kName);
     Shown = true;
-    while (WaitForSingleObject(Seams.Geschrieben.get(), 0) != WAIT_OBJECT_0) {
-      MSG Msg;
-      while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
-      Sleep(1);
-    }
+    const auto Ereignis = [&](HANDLE AEreignis) {
+      while (MsgWaitForMultipleObjects(1, &AEreignis, FALSE, 30000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG Msg;
+        while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+      }
+    };
+    Ereignis(Seams.Geschrieben.get());
+    Ereignis(Seams.VorDemSchloss.get());
     // The close, as the program block makes it: stop the watcher, wait for it, give the guard up.
     Watcher->Terminate();
-    SetEvent(Seams.Beendet.get());
+    SetEvent(Seams.StopVerlangt.get());
     Watcher->WaitFor();
     Watcher.reset();
     ReleaseMutex(Mutex);
     CloseHandle(Mutex);
-    SetEvent(Seams.Gestoppt.get());
+    SetEvent(Seams.SperreAufgegeben.get());
   });
   while (!Shown) Sleep(1);
-  const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
-  ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  TInstanzSperre Mine = InstanzSperreAnlegen(kName.c_str());
+  ASSERT_TRUE(Mine.ZweiteKopie);
   gSchliessend = &Seams;
   NahtHaken().store(&SchliessendHalten);
-  const TZweiterStart Result = AnKopieUebergeben(Mine.get(), kKlasse, kName, kName, 5000);
+  const TZweiterStart Result = AnKopieUebergeben(Mine, kKlasse, kName, kName, 5000);
   NahtHaken().store(nullptr);
   gSchliessend = nullptr;
   SetEvent(Seams.Geschrieben.get());
+  SetEvent(Seams.VorDemSchloss.get());
   Closing.join();
   EXPECT_EQ(Result, TZweiterStart::ErsteKopie);
-  EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the start does not own the mutex";
+  EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the mutex";
+}
+
+// A copy running as administrator, closing: its guard, which this user may not open, and its
+// window stand while the start writes a request that nobody takes. The start has no mutex to
+// wait on; it tries the guard again within its bound and, once the copy has closed it, makes it
+// anew and goes on as the first copy. A guard that stays is waited out to the bound.
+TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardBecomesTheFirstCopyWhenTheGuardGoes) {
+  struct Row {
+    const char* What;
+    bool SperreGeht;
+    DWORD Grenze;
+    TZweiterStart Ergebnis;
+  };
+  const Row Rows[] = {
+      {"the guard goes while the start waits", true, 30000, TZweiterStart::ErsteKopie},
+      {"the guard stays", false, 300, TZweiterStart::Unbeantwortet},
+  };
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    const std::wstring SperrName = kName + L"Verweigert" + std::to_wstring(&R - Rows);
+    const UniqueKernelHandle Unbeantwortet(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::atomic<bool> Bereit{false};
+    std::atomic<bool> Ende{false};
+    std::thread Kopie([&] {
+      UniqueKernelHandle Sperre = testhilfen::VerweigerteSperre(SperrName.c_str());
+      const UniqueHwnd Wnd(CreateWindowExW(0, KlasseRegistriert(), (L"Test " + kName).c_str(),
+                                           WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                           GetModuleHandleW(nullptr), nullptr));
+      Bereit = Sperre && Wnd;
+      const HANDLE Warten = Unbeantwortet.get();
+      while (!Ende) {
+        if (R.SperreGeht && Sperre && WaitForSingleObject(Warten, 0) == WAIT_OBJECT_0) {
+          ReleaseMutex(Sperre.get());
+          Sperre.reset();
+        }
+        MSG Msg;
+        while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
+        MsgWaitForMultipleObjects(1, &Warten, FALSE, 5, QS_ALLINPUT);
+      }
+      if (Sperre) ReleaseMutex(Sperre.get());
+    });
+    struct Beenden {
+      std::thread& T;
+      std::atomic<bool>& Ende;
+      ~Beenden() {
+        Ende = true;
+        T.join();
+      }
+    } AmEnde{Kopie, Ende};
+    ASSERT_TRUE(testhilfen::WaitUntil([&] { return Bereit.load(); }));
+    TInstanzSperre Mine = InstanzSperreAnlegen(SperrName.c_str());
+    ASSERT_TRUE(Mine.ZweiteKopie);
+    ASSERT_FALSE(Mine.Mutex) << "this user may open the guard";
+    static HANDLE sUnbeantwortet = nullptr;
+    sUnbeantwortet = Unbeantwortet.get();
+    NahtHaken().store([](const char* AName, void*) {
+      if (std::string(AName) == "Zweitstart.Unbeantwortet") SetEvent(sUnbeantwortet);
+    });
+    const TZweiterStart Ergebnis = AnKopieUebergeben(Mine, kKlasse, kName, kName, 5000, R.Grenze);
+    NahtHaken().store(nullptr);
+    EXPECT_EQ(WaitForSingleObject(Unbeantwortet.get(), 0), static_cast<DWORD>(WAIT_OBJECT_0))
+        << "the request was taken";
+    EXPECT_EQ(Ergebnis, R.Ergebnis);
+    EXPECT_EQ(static_cast<bool>(Mine.Mutex), R.SperreGeht);
+    if (Mine.Mutex) {
+      EXPECT_FALSE(Mine.ZweiteKopie);
+      EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the guard";
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
+  }
 }
 
 // ---- The watcher's death --------------------------------------------------------------------
@@ -449,12 +533,26 @@ struct FehlerBox {
   std::vector<std::wstring> Texte;
 };
 
+// What the hook does to the watcher: the number of deaths still to come, each thrown at its seam
+// after a take, before the answer; whether the first death's watcher, before it dies, sees
+// another request written, as by a start that writes while it dies; whether the replacement
+// cannot be made.
 std::atomic<int> gWaechterTode{0};
+std::atomic<bool> gNachschieben{false};
+std::atomic<bool> gErsatzVerweigern{false};
 void WaechterToeten(const char* AName, void*) {
-  if (std::string(AName) == "Waechter.Genommen" && gWaechterTode > 0) {
+  const std::string Name(AName);
+  if (Name == "Waechter.Genommen" && gWaechterTode > 0) {
     --gWaechterTode;
+    if (gNachschieben.exchange(false)) {
+      testhilfen::TPostfachSperre Sperre(kName);
+      Sperre.Hold();
+      const wchar_t Text[] = L"1";
+      RegSetKeyValueW(HKEY_CURRENT_USER, kName.c_str(), kValueSetFocus, REG_SZ, Text, sizeof Text);
+    }
     throw std::runtime_error("Der W\xC3\xA4" "chter ist gestorben");
   }
+  if (Name == "Waechter.Anlegen" && gErsatzVerweigern) throw std::runtime_error("Kein Thread f\xC3\xBCr den W\xC3\xA4" "chter");
 }
 
 int gFokusAnfragen = 0;
@@ -485,18 +583,6 @@ private:
   UniqueHwnd FWnd;
 };
 
-// Handles this thread's messages until ACondition holds, at most AMilliseconds.
-template <class F>
-bool PumpenBis(F ACondition, DWORD AMilliseconds = 10000) {
-  const ULONGLONG Ende = GetTickCount64() + AMilliseconds;
-  while (!ACondition() && GetTickCount64() < Ende) {
-    MSG Msg;
-    while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-  }
-  return ACondition();
-}
-
 // Whether a later start, on another thread, gets the guard AName: it has been given up, released
 // or closed.
 bool SperreFrei(const std::wstring& AName) {
@@ -512,20 +598,28 @@ bool SperreFrei(const std::wstring& AName) {
 }
 
 // A watcher that dies of an exception (thrown at its seam after a take): its error reaches the
-// application's error box on the main thread. The first death is made good by a new watcher,
-// which answers the next request; after a second death the guard is given up, so that a later
-// start becomes the first copy instead of waiting for an answer that never comes.
+// application's error box on the main thread, and the request it took is answered all the same.
+// The first death is made good by a new watcher, which drops nothing: it answers the request
+// written while the first one died, and the next. After a second death, or when no replacement
+// can be made, the guard is given up, so that a later start becomes the first copy instead of
+// waiting for an answer that never comes; and the frame still ends without a fault.
 TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGivenUp) {
   ASSERT_NE(Application, nullptr);
+  const std::wstring Tod = L"Der W\u00e4chter ist gestorben";
   struct Row {
     const char* What;
     int Tode;
+    bool ErsatzVerweigert;
+    int Antworten;     // set-focus answers to the requests written up to the last death
     bool Beantwortet;  // the request after the deaths is answered
     bool SperreAufgegeben;
+    std::vector<std::wstring> Fehler;
   };
   const Row Rows[] = {
-      {"one death: replaced", 1, true, false},
-      {"two deaths: the guard given up", 2, false, true},
+      {"one death: replaced", 1, false, 2, true, false, {Tod}},
+      {"two deaths: the guard given up", 2, false, 2, false, true, {Tod, Tod}},
+      {"no replacement can be made: the guard given up", 1, true, 1, false, true,
+       {Tod, L"Kein Thread f\u00fcr den W\u00e4chter"}},
   };
   const Hauptfenster Haupt;
   ASSERT_NE(Haupt.Handle(), nullptr);
@@ -533,32 +627,39 @@ TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGive
     SCOPED_TRACE(R.What);
     FehlerBox Box;
     Application->OnException = {&Box, &FehlerBox::Melden};
-    const std::wstring SperrName = kName + L"Waechter" + std::to_wstring(R.Tode);
+    const std::wstring SperrName = kName + L"Waechter" + std::to_wstring(&R - Rows);
     TSperrRahmen Sperre(UniqueKernelHandle(CreateMutexW(nullptr, TRUE, SperrName.c_str())));
     // Under the mailbox's lock, as a second start writes: a take must not delete the key under it.
     const auto Anfrage = [] { return WriteRegistrySettings(kName, TRegistrySettings::rsSetFocus(L"")); };
     gFokusAnfragen = 0;
     gWaechterTode = R.Tode;
+    gNachschieben = true;
     NahtHaken().store(&WaechterToeten);
     struct HakenAus {
-      ~HakenAus() { NahtHaken().store(nullptr); }
+      ~HakenAus() {
+        NahtHaken().store(nullptr);
+        gErsatzVerweigern = false;
+      }
     } HakenAmEnde;
     {
       const TWaechterRahmen Waechter(Haupt.Handle(), Sperre, kName);
-      for (int Tod = 1; Tod <= R.Tode; ++Tod) {
-        ASSERT_TRUE(Anfrage());
-        ASSERT_TRUE(PumpenBis([&] { return Box.Texte.size() == static_cast<size_t>(Tod); }))
-            << "death " << Tod << " was not reported";
-        EXPECT_EQ(Box.Texte.back(), L"Der W\u00e4chter ist gestorben");
-      }
+      gErsatzVerweigern = R.ErsatzVerweigert;
+      ASSERT_TRUE(Anfrage());
+      ASSERT_TRUE(testhilfen::WaitUntil([&] { return Box.Texte.size() == R.Fehler.size(); }))
+          << Box.Texte.size() << " errors reported";
+      EXPECT_EQ(Box.Texte, R.Fehler);
+      EXPECT_TRUE(testhilfen::WaitUntil([&] { return gFokusAnfragen == R.Antworten; }))
+          << gFokusAnfragen << " answers";
       ASSERT_TRUE(Anfrage());
       // Without a watcher, a second long enough for one that answers within milliseconds.
-      EXPECT_EQ(PumpenBis([] { return gFokusAnfragen == 1; }, R.Beantwortet ? 10000 : 1000), R.Beantwortet);
+      EXPECT_EQ(testhilfen::WaitUntil([&] { return gFokusAnfragen == R.Antworten + 1; },
+                                      std::chrono::milliseconds(R.Beantwortet ? 10000 : 1000)),
+                R.Beantwortet);
       EXPECT_EQ(SperreFrei(SperrName), R.SperreAufgegeben);
     }
     NahtHaken().store(nullptr);
     Application->OnException = {};
-    EXPECT_EQ(Box.Texte.size(), static_cast<size_t>(R.Tode));
+    EXPECT_EQ(Box.Texte, R.Fehler) << "errors reported after the frame ended";
     RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
   }
 }

@@ -4,6 +4,7 @@
 #include "registry/KsRegistryWatcher.h"
 #include "komponenten/Naht.h"
 #include "testhilfen/PostfachHilfen.h"
+#include "testhilfen/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+using testhilfen::WaitUntil;
 
 // A mailbox of its own per process, so nothing of a running copy is touched.
 std::wstring MailboxName() { return L"DadomatTestMailbox" + std::to_wstring(GetCurrentProcessId()); }
@@ -205,6 +209,30 @@ TEST_F(Mailbox, NoWriteIsLostBetweenATakesLastLookAndItsDeletionOfTheKey) {
   EXPECT_FALSE(KeyExists());
 }
 
+// A take that waits for the mailbox's lock while its stop is signalled takes nothing once it has
+// the lock: the request stays for its writer to find untaken. Without a stop it takes as ever.
+TEST_F(Mailbox, AStopSignalledWhileTheTakeWaitsForTheLockLeavesTheRequest) {
+  for (const bool Stop : {true, false}) {
+    SCOPED_TRACE(Stop ? "stop signalled" : "no stop");
+    RegDeleteTreeW(HKEY_CURRENT_USER, Name.c_str());
+    Put(kValueSetFocus, L"1");
+    const UniqueKernelHandle StopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    testhilfen::TPostfachSperre Lock(Name);
+    ASSERT_TRUE(Lock.Hold());
+    TRegistrySettings R;
+    bool Taken = false;
+    std::thread Take([&] { Taken = TakeRegistrySettings(Name, R, StopEvent.get()); });
+    // The take finds the key at once and then waits for the lock, or it has not looked yet:
+    // either way it gets the lock only after the stop.
+    if (Stop) SetEvent(StopEvent.get());
+    Lock.Release();
+    Take.join();
+    EXPECT_EQ(Taken, !Stop);
+    EXPECT_EQ(R.SetFocus, Stop ? L"" : L"1");
+    EXPECT_EQ(Get(kValueSetFocus), Stop ? L"1" : L"(missing)");
+  }
+}
+
 // The lock held by someone else: a short hold delays a write or a take, a hold of seconds makes
 // it give up with False and touch nothing.
 TEST_F(Mailbox, AWriteOrTakeWaitsForTheLockAndGivesUpAfterSeconds) {
@@ -300,22 +328,8 @@ protected:
     DestroyWindow(Wnd);
     Mailbox::TearDown();
   }
-  // Handles this thread's messages until ACondition holds; false after AMilliseconds.
-  template <class F>
-  bool PumpUntil(F ACondition, DWORD AMilliseconds = 5000) {
-    const ULONGLONG End = GetTickCount64() + AMilliseconds;
-    while (!ACondition()) {
-      if (GetTickCount64() > End) return false;
-      MSG Msg;
-      while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-    return true;
-  }
-  // Handles this thread's messages for AMilliseconds: for states that must hold, not appear.
-  void PumpFor(DWORD AMilliseconds) {
-    PumpUntil([] { return false; }, AMilliseconds);
-  }
+  // Handles this thread's messages for ASpan: for states that must hold, not appear.
+  static void PumpFor(std::chrono::milliseconds ASpan) { testhilfen::WaitUntil([] { return false; }, ASpan); }
   void StartWatcher() {
     Watcher = TWatchRegistrySettings::Create(Wnd, Name);
   }
@@ -324,8 +338,8 @@ protected:
   void StartWatcherPastItsFirstTake() {
     StartWatcher();
     Put(kValueSetFocus, L"1");
-    ASSERT_TRUE(PumpUntil([&] { return !gReceived.empty(); }));
-    ASSERT_TRUE(PumpUntil([&] { return !KeyExists(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !gReceived.empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !KeyExists(); }));
     gReceived.clear();
   }
   void StopWatcher() {
@@ -407,9 +421,9 @@ TEST_F(Receiver, WatcherActsOnTheFirstRankOnly) {
                        static_cast<DWORD>((Text.size() + 1) * 2));
       }
     }
-    ASSERT_TRUE(PumpUntil([&] { return !KeyExists() && gReceived.size() >= C.Messages.size(); }))
+    ASSERT_TRUE(WaitUntil([&] { return !KeyExists() && gReceived.size() >= C.Messages.size(); }))
         << "mailbox never emptied";
-    PumpFor(500);
+    PumpFor(500ms);
     std::vector<UINT> Got;
     for (const auto& R : gReceived) {
       Got.push_back(R.Msg);
@@ -428,7 +442,7 @@ TEST_F(Receiver, RequestsFromBeforeTheStartAreDroppedUnanswered) {
   StartWatcher();
   // Create returns once the stale requests are gone.
   EXPECT_FALSE(KeyExists());
-  PumpFor(300);
+  PumpFor(300ms);
   EXPECT_TRUE(gReceived.empty());
 }
 
@@ -437,10 +451,10 @@ TEST_F(Receiver, AWrittenRequestArrivesOnce) {
   bool Written = false;
   {
     std::jthread Writer([&] { Written = WriteRegistrySettings(Name, TRegistrySettings::rsSetFocus(L"")); });
-    ASSERT_TRUE(PumpUntil([&] { return gReceived.size() >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return gReceived.size() >= 1; }));
   }
   EXPECT_TRUE(Written);
-  PumpFor(300);
+  PumpFor(300ms);
   ASSERT_EQ(gReceived.size(), 1u);
   EXPECT_EQ(gReceived[0].Msg, WM_PROGRAMSETFOCUS);
   EXPECT_FALSE(gReceived[0].KeyAtArrival);
@@ -467,7 +481,7 @@ TEST_F(Receiver, RequestsAreAnsweredByTheNotificationsNotByThePoll) {
       gReceived.clear();
       const auto Begin = std::chrono::steady_clock::now();
       Put(kValueSetFocus, L"1");
-      ASSERT_TRUE(PumpUntil([&] { return !gReceived.empty(); }, 3 * kWatcherSafetyPollMilliseconds))
+      ASSERT_TRUE(WaitUntil([&] { return !gReceived.empty(); }, 3 * std::chrono::milliseconds(kWatcherSafetyPollMilliseconds)))
           << "request " << n << " never answered";
       Latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Begin).count());
     }
@@ -542,8 +556,10 @@ private:
 
 // A copy whose close has begun (Terminate) takes no request written after that: it stays in the
 // mailbox, where the start that wrote it finds it untaken and waits to become the first copy.
-// A request taken before the close began is still answered while the owner waits for the
-// watcher. The seams put the write and the close in the order of each case.
+// Nor does a watcher that was on its way to the mailbox's lock when the close began: the take
+// looks at the stop once it holds the lock. A request taken before the close began is still
+// answered while the owner waits for the watcher. The seams put the write and the close in the
+// order of each case.
 TEST_F(Receiver, TheCloseDecidesWhichRequestsTheWatcherStillAnswers) {
   struct Case {
     const char* What;
@@ -553,6 +569,7 @@ TEST_F(Receiver, TheCloseDecidesWhichRequestsTheWatcherStillAnswers) {
   };
   const Case Cases[] = {
       {"written after the close began", "Waechter.Runde", false, false},
+      {"the close began while the take went for the lock", "Postfach.Nehmen", true, false},
       {"taken before the close began", "Waechter.Genommen", true, true},
   };
   for (const Case& C : Cases) {
@@ -564,7 +581,7 @@ TEST_F(Receiver, TheCloseDecidesWhichRequestsTheWatcherStillAnswers) {
       WatcherHold Hold(C.Seam, Watcher.get(), !C.WriteBeforeTerminate);
       if (C.WriteBeforeTerminate) {
         Put(kValueSetFocus, L"1");
-        ASSERT_TRUE(Hold.Reached()) << "the watcher did not take the request";
+        ASSERT_TRUE(Hold.Reached()) << "the watcher did not come to the request";
         Watcher->Terminate();
       } else {
         Watcher->Terminate();

@@ -1,11 +1,15 @@
 #include "utils/KsUtils.h"
 
+#include "testhilfen/Win32Hilfen.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // ---- BringWindowToForeground against recorded user32 calls ---------------------------------
 
@@ -208,26 +212,13 @@ TEST(FindWindowOfClassByTitleEnd, OnlyTheGivenClass) {
   DestroyWindow(Other);
 }
 
-// Pumps this thread's messages until ACondition holds or AMilliseconds pass.
-template <class F>
-bool PumpUntil(F ACondition, DWORD AMilliseconds) {
-  const ULONGLONG End = GetTickCount64() + AMilliseconds;
-  while (!ACondition()) {
-    if (GetTickCount64() > End) return false;
-    MSG Msg;
-    while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-  }
-  return true;
-}
-
 TEST(BringWindowToForeground, RestoresAMinimisedWindowAndPutsItInFront) {
   const HWND Front = MakeWindow(L"vorne", true);
   const HWND Target = MakeWindow(L"Ziel", true);
   ASSERT_TRUE(Front && Target);
   ShowWindow(Target, SW_MINIMIZE);
   SetForegroundWindow(Front);
-  ASSERT_TRUE(PumpUntil([&] { return IsIconic(Target) && GetForegroundWindow() == Front; }, 5000));
+  ASSERT_TRUE(testhilfen::WaitUntil([&] { return IsIconic(Target) && GetForegroundWindow() == Front; }, 5s));
 
   EXPECT_TRUE(utils::BringWindowToForeground(Target));
   EXPECT_FALSE(IsIconic(Target));

@@ -1,0 +1,110 @@
+// A start while the running copy closes, with the copy's own application, main form and
+// watcher frame. A program of its own: the application it runs ends for good with its close.
+#include "program/Instanz.h"
+
+#include "komponenten/Application.h"
+#include "komponenten/Form.h"
+#include "komponenten/Handles.h"
+#include "komponenten/Naht.h"
+#include "registry/Anfragen.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace {
+
+const std::wstring kName = L"DadomatSchlussTest" + std::to_wstring(GetCurrentProcessId());
+constexpr wchar_t kKlasse[] = L"DadomatSchlussTestFenster";
+
+// The running copy's main form: the title a start looks for, and a count of the set-focus
+// requests it was sent.
+class TKopieForm : public TForm {
+public:
+  explicit TKopieForm(TComponent* AOwner) : TForm(AOwner) {
+    SetCaption(L"Test " + kName);
+    AddMessageHandler(WM_PROGRAMSETFOCUS, {this, &TKopieForm::Fokus});
+  }
+  std::atomic<int> Anfragen{0};
+
+private:
+  void Fokus(TMessage&) { ++Anfragen; }
+};
+
+// The main thread, held where its close has been accepted and Run has not returned yet, lets a
+// start begin there; it goes on once the start has found its request untaken, or has ended.
+// Meanwhile it handles what other threads send it, as a main thread does in any wait: the
+// start's window search reads the title of the copy's window, in this process a sent message.
+struct Schluss {
+  UniqueKernelHandle Angenommen{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueKernelHandle Unbeantwortet{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueKernelHandle StartEnde{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+Schluss* gSchluss = nullptr;
+void SchlussHalten(const char* AName, void*) {
+  if (!gSchluss) return;
+  const std::string Name(AName);
+  if (Name == "Anwendung.Ende") {
+    SetEvent(gSchluss->Angenommen.get());
+    const HANDLE Weiter[] = {gSchluss->Unbeantwortet.get(), gSchluss->StartEnde.get()};
+    while (MsgWaitForMultipleObjects(2, Weiter, FALSE, 60000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 2) {
+      MSG Msg;
+      PeekMessageW(&Msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+  } else if (Name == "Zweitstart.Unbeantwortet") {
+    SetEvent(gSchluss->Unbeantwortet.get());
+  }
+}
+
+// The copy's close is accepted (its main form closed, which tells the application to end); a
+// start that writes its request before Run has returned must find it untaken and, once the
+// copy has given the guard up, go on as the first copy. The closing copy answers nothing.
+TEST(Schluss, ARequestWrittenAfterTheCloseWasAcceptedLeavesTheStartTheFirstCopy) {
+  RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
+  Schluss Naehte;
+  TZweiterStart Ergebnis = TZweiterStart::NichtsGefunden;
+  TInstanzSperre Start;
+  bool Besitzt = false;
+  std::thread Zweiter;
+  int Antworten = -1;
+  {
+    TApplication Anwendung(kKlasse);
+    TKopieForm* Form = nullptr;
+    Anwendung.CreateForm(Form);
+    ASSERT_NE(Form->Handle(), nullptr);
+    {
+      TSperrRahmen Sperre(UniqueKernelHandle(CreateMutexW(nullptr, TRUE, kName.c_str())));
+      Zweiter = std::thread([&] {
+        if (WaitForSingleObject(Naehte.Angenommen.get(), 60000) == WAIT_OBJECT_0) {
+          Start = InstanzSperreAnlegen(kName.c_str());
+          if (Start.ZweiteKopie) Ergebnis = AnKopieUebergeben(Start, kKlasse, kName, kName, 5000, 30000);
+          // Only the owner can release it.
+          Besitzt = Start.Mutex && ReleaseMutex(Start.Mutex.get());
+        }
+        SetEvent(Naehte.StartEnde.get());
+      });
+      gSchluss = &Naehte;
+      NahtHaken().store(&SchlussHalten);
+      struct HakenAus {
+        ~HakenAus() {
+          NahtHaken().store(nullptr);
+          gSchluss = nullptr;
+        }
+      } AmEnde;
+      const TWaechterRahmen Waechter(Form->Handle(), Sperre, kName);
+      PostMessageW(Form->Handle(), WM_CLOSE, 0, 0);
+      Anwendung.Run();
+    }
+    Zweiter.join();
+    Antworten = Form->Anfragen;
+  }
+  EXPECT_TRUE(Start.ZweiteKopie);
+  EXPECT_EQ(Ergebnis, TZweiterStart::ErsteKopie);
+  EXPECT_EQ(Antworten, 0) << "the closing copy answered the request";
+  EXPECT_TRUE(Besitzt) << "the start does not own the guard";
+  RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
+}
+
+}  // namespace
