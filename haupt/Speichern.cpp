@@ -12,13 +12,9 @@ std::wstring VorschlagName(int AJahr, int AMonat, int ATag) {
   return L"Dadomat " + std::to_wstring(AJahr) + L'-' + ZweiStellen(AMonat) + L'-' + ZweiStellen(ATag) + L".txt";
 }
 
-std::wstring SpeicherFehlerText(const std::wstring& APfad, std::wstring_view ASystemmeldung) {
-  return L"Die Datei '" + APfad + L"' konnte nicht gespeichert werden.\r\n" + std::wstring(ASystemmeldung);
-}
-
 std::wstring SpeicherFehlerText(const std::wstring& APfad, std::wstring_view ASystemmeldung, std::wstring_view AAlt,
                                 std::wstring_view ANeu) {
-  std::wstring Text = SpeicherFehlerText(APfad, ASystemmeldung);
+  std::wstring Text = L"Die Datei '" + APfad + L"' konnte nicht gespeichert werden.\r\n" + std::wstring(ASystemmeldung);
   if (AAlt.empty() && ANeu.empty()) return Text;
   Text += L"\r\nLiegen geblieben: ";
   if (!AAlt.empty()) Text += OhneOrdner(AAlt) + L" (die alte Datei)";

@@ -10,13 +10,13 @@ namespace haupt {
 std::wstring VorschlagName(int AJahr, int AMonat, int ATag);
 
 // The error box's text: the file on the first line, the system's message (SystemErrorText,
-// already without its line break) on the second.
-std::wstring SpeicherFehlerText(const std::wstring& APfad, std::wstring_view ASystemmeldung);
-// The same when files of the failed save stand beside the target (a save whose every rename was
-// refused leaves the old file only under its interim name): a third line names them, the way the
-// announcement names a file left, each with what it holds, so that the user finds the log:
+// already without its line break) on the second; when files of the failed save stand beside the
+// target (a save whose every rename was refused leaves the old file only under its interim
+// name), a third line names them the way the announcement names a file left, each with what it
+// holds, so that the user finds the log:
 // "Liegen geblieben: ~Dadomat-1-1.bak (die alte Datei), ~Dadomat-1-1.tmp (die neue Datei)".
-// AAlt and ANeu are paths, either may be empty; with both empty the text is the one above.
+// AAlt and ANeu are paths, either may be empty. There is no form without them, so that a caller
+// cannot leave the leftovers out.
 std::wstring SpeicherFehlerText(const std::wstring& APfad, std::wstring_view ASystemmeldung, std::wstring_view AAlt,
                                 std::wstring_view ANeu);
 

@@ -99,7 +99,11 @@ TZweiterStart AnKopieUebergeben(TInstanzSperre& ASperre, const wchar_t* AKlasse,
   if (!Laufend.Fenster) return TZweiterStart::NichtsGefunden;
   // This start holds the foreground the user gave it; pass that right on, or the running copy
   // may only flash in the taskbar.
-  if (const DWORD Prozess = ProzessFuerVordergrund(Laufend.Fenster, AKlasse)) AllowSetForegroundWindow(Prozess);
+  DWORD Prozess = ProzessFuerVordergrund(Laufend.Fenster, AKlasse);
+  // A wait that ended at its bound names the first window with the title, maybe another
+  // program's, while the copy's own, still hidden, lies further down the list.
+  if (!Prozess) Prozess = ProzessFuerVordergrund(utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel), AKlasse);
+  if (Prozess) AllowSetForegroundWindow(Prozess);
   const TRegistrySettings Anfrage = TRegistrySettings::rsSetFocus(L"");
   if (WriteRegistrySettings(APostfach, Anfrage) && !RegistrySettingsPending(APostfach, Anfrage)) {
     return TZweiterStart::Uebergeben;
@@ -133,13 +137,16 @@ void TWaechterRahmen::AnwendungEndet(TObject*) {
 
 void TWaechterRahmen::WatcherEnded(TObject* ASender) {
   // A watcher stopped by the frame ends without an error; only a death is handled, and only
-  // that of the watcher that runs now.
-  if (!FWatcher || ASender != FWatcher.get() || FWatcher->Terminated() || !FWatcher->FatalException()) return;
+  // that of the watcher that runs now. A death around the accepted close (or one whose notice
+  // comes only while the close waits for the watcher) is still reported and its request still
+  // answered; only a closing copy needs no replacement and keeps its guard to the end.
+  if (!FWatcher || ASender != FWatcher.get() || !FWatcher->FatalException()) return;
+  const bool Schliesst = FWatcher->Terminated();
   const std::exception_ptr Tod = FWatcher->FatalException();
   const TRegistrySettings Genommen = FWatcher->Taken();
   std::exception_ptr ErsatzFehler;
   bool Ersetzt = false;
-  if (!FErsetzt) {
+  if (!FErsetzt && !Schliesst) {
     // Replaced before the error box opens, so that a start while it is open is answered. What
     // was written since the death is no stale request: the replacement takes it.
     FErsetzt = true;
@@ -151,7 +158,7 @@ void TWaechterRahmen::WatcherEnded(TObject* ASender) {
       ErsatzFehler = std::current_exception();
     }
   }
-  if (!Ersetzt) FSperre.Aufgeben();
+  if (!Ersetzt && !Schliesst) FSperre.Aufgeben();
   // Its writer counts it handed over.
   AnswerRequest(FWnd, Genommen);
   if (ErsatzFehler) {

@@ -17,8 +17,10 @@ namespace utils {
 // the target holds its old bytes and the new file is gone, unless the system refused to give
 // the target's name back to either file (see NeueDateiEinsetzen). A read-only target or a folder
 // is never replaced. Paths beyond the classic length limit are written where the system allows it.
-// AUebrig, if given, names the files of the save that still stand beside the target, the
-// target's old one and the new one (NeueDateiEinsetzen); both names are empty when none does.
+// AUebrig, if given, names the files that putting the new file in place leaves beside the
+// target, the target's old one and the new one (NeueDateiEinsetzen); both names are empty when
+// none does. A new file that could not be made, written or flushed is deleted once and not
+// named: nothing of the old one is touched by then.
 DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, TUebrig* AUebrig = nullptr);
 DWORD SicherSpeichern(const std::wstring& APfad, std::wstring_view AText, const TDateiOps& AOps,
                       TUebrig* AUebrig = nullptr);

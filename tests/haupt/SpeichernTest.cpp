@@ -11,7 +11,7 @@ TEST(VorschlagName, LocalDateWithLeadingZeros) {
 }
 
 TEST(SpeicherFehlerText, FileOnTheFirstLineSystemMessageOnTheSecond) {
-  EXPECT_EQ(haupt::SpeicherFehlerText(L"C:\\Daten\\Wurf.txt", L"Zugriff verweigert."),
+  EXPECT_EQ(haupt::SpeicherFehlerText(L"C:\\Daten\\Wurf.txt", L"Zugriff verweigert.", L"", L""),
             L"Die Datei 'C:\\Daten\\Wurf.txt' konnte nicht gespeichert werden.\r\nZugriff verweigert.");
 }
 

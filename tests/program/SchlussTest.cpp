@@ -1,5 +1,6 @@
-// A start while the running copy closes, with the copy's own application, main form and
-// watcher frame. A program of its own: the application it runs ends for good with its close.
+// The running copy's close, with the copy's own application, main form and watcher frame: a
+// start while it closes, and a watcher that dies while it closes. A program of its own, since
+// each case runs an application to its close.
 #include "program/Instanz.h"
 
 #include "komponenten/Application.h"
@@ -7,10 +8,13 @@
 #include "komponenten/Handles.h"
 #include "komponenten/Naht.h"
 #include "registry/Anfragen.h"
+#include "registry/KsRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -58,10 +62,19 @@ void SchlussHalten(const char* AName, void*) {
   }
 }
 
+// Each case runs an application to its close, which leaves the thread the quit that ended it;
+// the next case's application would end at its first message.
+void AlteSchlussNachrichtVerwerfen() {
+  MSG Msg;
+  while (PeekMessageW(&Msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
 // The copy's close is accepted (its main form closed, which tells the application to end); a
 // start that writes its request before Run has returned must find it untaken and, once the
 // copy has given the guard up, go on as the first copy. The closing copy answers nothing.
 TEST(Schluss, ARequestWrittenAfterTheCloseWasAcceptedLeavesTheStartTheFirstCopy) {
+  AlteSchlussNachrichtVerwerfen();
   RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
   Schluss Naehte;
   TZweiterStart Ergebnis = TZweiterStart::NichtsGefunden;
@@ -105,6 +118,72 @@ TEST(Schluss, ARequestWrittenAfterTheCloseWasAcceptedLeavesTheStartTheFirstCopy)
   EXPECT_EQ(Antworten, 0) << "the closing copy answered the request";
   EXPECT_TRUE(Besitzt) << "the start does not own the guard";
   RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
+}
+
+// The watcher has taken a request and dies only once the copy's close was accepted, before it
+// answered: its writer counts the request handed over, so the closing copy still answers it
+// (the window comes to the front before it goes) and reports the death in the error box; a
+// closing copy makes no replacement.
+struct TodBeimSchluss {
+  UniqueKernelHandle Genommen{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueKernelHandle Angenommen{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  std::atomic<int> Tode{0};
+};
+TodBeimSchluss* gTod = nullptr;
+void TodHalten(const char* AName, void*) {
+  if (!gTod) return;
+  const std::string Name(AName);
+  if (Name == "Waechter.Genommen" && gTod->Tode == 0) {
+    ++gTod->Tode;
+    SetEvent(gTod->Genommen.get());
+    WaitForSingleObject(gTod->Angenommen.get(), 60000);
+    throw std::runtime_error("Der W\xC3\xA4" "chter ist gestorben");
+  }
+  if (Name == "Anwendung.Ende") SetEvent(gTod->Angenommen.get());
+}
+
+struct FehlerBox {
+  void Melden(TObject*, const std::exception& AError) { Texte.push_back(ExceptionMessage(AError)); }
+  std::vector<std::wstring> Texte;
+};
+
+TEST(Schluss, AWatcherThatDiesAfterTheCloseWasAcceptedStillAnswersAndIsReported) {
+  AlteSchlussNachrichtVerwerfen();
+  const std::wstring Postfach = kName + L"Tod";
+  RegDeleteTreeW(HKEY_CURRENT_USER, Postfach.c_str());
+  TodBeimSchluss Naehte;
+  FehlerBox Box;
+  int Antworten = -1;
+  {
+    TApplication Anwendung(kKlasse);
+    Anwendung.OnException = {&Box, &FehlerBox::Melden};
+    TKopieForm* Form = nullptr;
+    Anwendung.CreateForm(Form);
+    ASSERT_NE(Form->Handle(), nullptr);
+    {
+      TSperrRahmen Sperre(UniqueKernelHandle(CreateMutexW(nullptr, TRUE, Postfach.c_str())));
+      gTod = &Naehte;
+      NahtHaken().store(&TodHalten);
+      struct HakenAus {
+        ~HakenAus() {
+          NahtHaken().store(nullptr);
+          gTod = nullptr;
+        }
+      } AmEnde;
+      const TWaechterRahmen Waechter(Form->Handle(), Sperre, Postfach);
+      ASSERT_TRUE(WriteRegistrySettings(Postfach, TRegistrySettings::rsSetFocus(L"")));
+      ASSERT_EQ(WaitForSingleObject(Naehte.Genommen.get(), 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+      PostMessageW(Form->Handle(), WM_CLOSE, 0, 0);
+      Anwendung.Run();
+    }
+    Antworten = Form->Anfragen;
+    Anwendung.OnException = {};
+  }
+  EXPECT_EQ(Naehte.Tode, 1);
+  EXPECT_EQ(Antworten, 1) << "the request the dying watcher took was not answered";
+  ASSERT_EQ(Box.Texte.size(), 1u) << "the death was not reported";
+  EXPECT_EQ(Box.Texte[0], L"Der W\u00e4chter ist gestorben");
+  RegDeleteTreeW(HKEY_CURRENT_USER, Postfach.c_str());
 }
 
 }  // namespace

@@ -535,7 +535,8 @@ public:
     NahtHaken().store(nullptr);
     Active = nullptr;
   }
-  bool Reached(DWORD AMilliseconds = 5000) const { return WaitForSingleObject(FReached.get(), AMilliseconds) == WAIT_OBJECT_0; }
+  // Well beyond the watcher's five-second safety poll, so that a loaded machine still gets there.
+  bool Reached(DWORD AMilliseconds = 30000) const { return WaitForSingleObject(FReached.get(), AMilliseconds) == WAIT_OBJECT_0; }
   void Go() { SetEvent(FGo.get()); }
 
 private:
