@@ -104,7 +104,8 @@ private:
 // here, and the replacement drops nothing, so that no start that counts as handed over goes
 // unanswered. When no watcher runs after a death (a second death, or a replacement that could
 // not be made) the guard ASperre is given up, so that later starts, which nobody would answer,
-// run as first copies instead of waiting in vain.
+// run as first copies instead of waiting in vain. A death once the close was accepted is
+// reported and answered too, with no replacement, and the guard is kept to the end.
 class TWaechterRahmen {
 public:
   TWaechterRahmen(HWND AWnd, TSperrRahmen& ASperre, const std::wstring& APostfach = kPostfach);
