@@ -186,4 +186,37 @@ TEST(Schluss, AWatcherThatDiesAfterTheCloseWasAcceptedStillAnswersAndIsReported)
   RegDeleteTreeW(HKEY_CURRENT_USER, Postfach.c_str());
 }
 
+// A WM_QUIT that the application's loop takes (another part of the process posted it, or a
+// nested loop passed it on) ends the application as its Terminate does: the watcher's frame
+// hears of it once, before Run returns, whichever loop took it.
+TEST(Schluss, AQuitTheLoopTakesTellsOnTerminateOnce) {
+  struct Zaehler {
+    void Ende(TObject*) { ++Mal; }
+    int Mal = 0;
+  };
+  const struct {
+    const char* Wo;
+    void (*Nehmen)(TApplication&);
+  } Faelle[] = {
+      {"Run", [](TApplication& A) { A.Run(); }},
+      {"ProcessMessages", [](TApplication& A) { A.ProcessMessages(); }},
+  };
+  for (const auto& f : Faelle) {
+    AlteSchlussNachrichtVerwerfen();
+    Zaehler Gehoert;
+    {
+      TApplication Anwendung(kKlasse);
+      Anwendung.OnTerminate = {&Gehoert, &Zaehler::Ende};
+      PostQuitMessage(0);
+      f.Nehmen(Anwendung);
+      EXPECT_TRUE(Anwendung.Terminated()) << f.Wo;
+      // The quit is handed on for the loops further out; it tells nobody a second time.
+      Anwendung.ProcessMessages();
+      Anwendung.OnTerminate = {};
+    }
+    EXPECT_EQ(Gehoert.Mal, 1) << f.Wo;
+  }
+  AlteSchlussNachrichtVerwerfen();
+}
+
 }  // namespace
