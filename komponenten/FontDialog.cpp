@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "komponenten/Nachgeladen.h"
+#include "komponenten/Schriftgrad.h"
 
 bool TFontDialog::Execute(HWND AOwner) {
   const int Dpi = ScreenDpi();
@@ -17,9 +18,7 @@ bool TFontDialog::Execute(HWND AOwner) {
   // A system colour stays one unless the user picked another colour.
   const TColor Color = Params.rgbColors == ColorToRGB(Font.Color()) ? Font.Color() : static_cast<TColor>(Params.rgbColors);
   Font.SetLogFont(Chosen, Dpi);
-  // The dialog's own point size is what the user chose or typed; the height it made from it is
-  // only that size at the dialog's DPI.
-  if (Params.iPointSize > 0) Font.SetSize((Params.iPointSize + 5) / 10);
+  Font.SetSize(schriftgrad::GewaehltePunkte(Chosen.lfHeight, Dpi, Params.iPointSize));
   Font.SetColor(Color);
   return true;
 }

@@ -79,8 +79,12 @@ DWORD AnzahlWerte() {
 
 void DpiSetzen(DWORD Dpi) { ASSERT_TRUE(SetDpiForNewStarts(Dpi)); }
 
+// A run on another display (tests/e2e/mit-taskleiste.sh) names its pictures apart, so that they
+// do not take the place of the bare screen's.
 void Bildschirmfoto(HWND Fenster, const std::string& Name) {
-  SaveWindowPicture(Fenster, L"artefacts\\" + std::wstring(Name.begin(), Name.end()) + L".bmp");
+  const char* Zusatz = std::getenv("DADOMAT_BILDNAMEN");
+  const std::string Datei = Name + (Zusatz ? Zusatz : "");
+  SaveWindowPicture(Fenster, L"artefacts\\" + std::wstring(Datei.begin(), Datei.end()) + L".bmp");
 }
 
 // Each change of the window's state (zoomed, rectangle) with its time, as the test's waits see
@@ -135,6 +139,17 @@ protected:
       char Ist[64];
       std::snprintf(Ist, sizeof Ist, "%ld %ld %ld %ld", A.left, A.top, A.right - A.left, A.bottom - A.top);
       ASSERT_STREQ(Ist, Soll) << "the work area Wine took from the display";
+      // Its session is a copy of another's prefix, and the cases expect to start at 96 dpi: the
+      // DPI this test program was started with, and the one the next start will have.
+      const UniqueScreenDc Bildschirm(GetDC(nullptr));
+      ASSERT_EQ(GetDeviceCaps(Bildschirm.get(), LOGPIXELSY), 96) << "the session's DPI";
+      DWORD Gesetzt = 0, Groesse = sizeof Gesetzt;
+      const LSTATUS Gelesen = RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels",
+                                           RRF_RT_REG_DWORD, nullptr, &Gesetzt, &Groesse);
+      if (Gelesen != ERROR_FILE_NOT_FOUND) {
+        ASSERT_EQ(Gelesen, ERROR_SUCCESS);
+        ASSERT_EQ(Gesetzt, 96u) << "LogPixels for the next start";
+      }
     }
   }
   void TearDown() override {
@@ -580,23 +595,37 @@ TEST_F(Ansicht, At120DpiAFontKeepsItsPointSize) {
     const HWND Dialog = SchriftdialogOeffnen(Haupt);
     ASSERT_TRUE(Dialog) << "the font dialog did not come up: " << WindowState(Programm);
     const HWND Groessenfeld = GetDlgItem(Dialog, 0x472);
-    const auto ImFeld = [&](HWND AFeld) {
-      const HWND Fokus = FocusedControl(Dialog);
-      return Fokus && (Fokus == AFeld || GetParent(Fokus) == AFeld);
+    // Tab into one of the dialog's combo boxes gives the focus to the box, and the box hands it
+    // on to its edit: the test can see the box itself in between, longer on the emulated i686 exe.
+    // A loop that took any focus change for the Tab's move ran a Tab ahead once, and the queued
+    // Tab carried the focus past the size box. So each Tab is awaited until the focus is where
+    // that Tab takes it, in the control's edit, the dialog's child compared, not any window.
+    const auto Kind = [&](HWND AFenster) {
+      while (AFenster && GetParent(AFenster) != Dialog) AFenster = GetParent(AFenster);
+      return AFenster;
     };
-    const auto ImGroessenfeld = [&] { return ImFeld(Groessenfeld); };
-    // The dialog may come to the front before its focus is in the face box; a focus change
-    // that came after a Tab but not from it let the next Tab go past the size box (seen with
-    // the emulated i686 exe). So each Tab starts from a focus that has settled.
-    ASSERT_TRUE(WaitUntil([&] { return ImFeld(GetDlgItem(Dialog, 0x470)); }))
-        << "the focus is not in the face box: " << Utf8(ClassName(FocusedControl(Dialog)));
-    // Tab goes from the face box over the style box to the size box, which selects its text.
-    for (int Tabs = 0; Tabs < 8 && !ImGroessenfeld(); ++Tabs) {
-      const HWND Vorher = FocusedControl(Dialog);
-      PressKey(VK_TAB);
-      ASSERT_TRUE(WaitUntil([&] { return FocusedControl(Dialog) != Vorher; })) << "Tab moved no focus";
+    const auto Angekommen = [&](int AId) {
+      const HWND Feld = GetDlgItem(Dialog, AId);
+      const HWND Fokus = FocusedControl(Dialog);
+      if (!Feld || Kind(Fokus) != Feld) return false;
+      const HWND Eingabe = FindWindowExW(Feld, nullptr, L"Edit", nullptr);
+      return Fokus == (Eingabe ? Eingabe : Feld);
+    };
+    const auto WoDerFokusIst = [&] {
+      const HWND Fokus = FocusedControl(Dialog);
+      return testing::Message() << "focus in " << Utf8(ClassName(Fokus)) << ", the dialog's child "
+                                << Utf8(ClassName(Kind(Fokus))) << " id 0x" << std::hex << GetDlgCtrlID(Kind(Fokus));
+    };
+    // The dialog may come to the front before its focus is in the face box (cmb1).
+    ASSERT_TRUE(WaitUntil([&] { return Angekommen(0x470); })) << "not in the face box: " << WoDerFokusIst();
+    // From the face box Tab goes to the style box (cmb2), then to the size box (cmb3), which
+    // selects its text.
+    for (const int Id : {0x471, 0x472}) {
+      ASSERT_TRUE(PressKey(VK_TAB));
+      ASSERT_TRUE(WaitUntil([&] { return Angekommen(Id); }))
+          << "Tab did not take the focus to 0x" << std::hex << Id << ": " << WoDerFokusIst();
     }
-    ASSERT_TRUE(ImGroessenfeld()) << "the size box is not reached by Tab";
+    ASSERT_TRUE(HoldsFor([&] { return Angekommen(0x472); })) << "the focus left the size box: " << WoDerFokusIst();
     PressKey('1');
     PressKey('9');
     ASSERT_TRUE(WaitUntil([&] { return WindowText(Groessenfeld) == L"19"; }))

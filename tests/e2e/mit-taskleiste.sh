@@ -15,18 +15,27 @@ links=0 oben=40 breite=1920 hoehe=1000  # of a 1920 x 1080 screen
 
 dir=$(mktemp -d /tmp/dadomat-taskleiste.XXXXXX)
 xvfb= keeper=
+# Whatever way the run ends, an interrupt and a timeout included, it leaves no display, keeper,
+# server or folder behind.
 ende() {
   [ -d "$dir/prefix" ] && WINEPREFIX=$dir/prefix wineserver -k 2>/dev/null
   [ -n "$keeper" ] && kill "$keeper" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$dir"
+  keeper= xvfb=
 }
+trap ende EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 fehler() {
   echo "mit-taskleiste: $*" >&2
-  ende
   exit 1
 }
+# CTest ends a test that runs out of time with SIGKILL, which no trap sees, and the prefix's
+# server would outlive it. So the command gets its own bound, short of CTest's, and the hang
+# report comes before that.
+frist=$((${DADOMAT_HANG_REPORT:-570} + 20))
 
 cc -O2 -Wall -o "$dir/arbeitsbereich" "$here/arbeitsbereich.c" -lX11 2>"$dir/cc.log" ||
   fehler "tests/e2e/arbeitsbereich.c did not build: $(cat "$dir/cc.log")"
@@ -78,12 +87,23 @@ done
 # A new session in a copy of the prefix, started as scripts/wine-env.sh starts one: the server
 # for good, then a first program that starts the system processes, with nobody's output.
 cp -a "$WINEPREFIX" "$dir/prefix" || fehler "the prefix $WINEPREFIX could not be copied"
+# The server writes the registry to its files only now and then: the copy may hold a LogPixels
+# of 120 or 144 that a DPI case on this desktop set, although that case set it back to 96 in the
+# running session. The copy's session starts at 96, as its own first start expects.
+awk '
+  /^\[/ { desktop = index($0, "[Control Panel\\\\Desktop] ") == 1 }
+  desktop && /^"LogPixels"=/ { print "\"LogPixels\"=dword:00000060"; next }
+  { print }
+' "$dir/prefix/user.reg" >"$dir/user.reg" && mv "$dir/user.reg" "$dir/prefix/user.reg" ||
+  fehler "the copy's LogPixels could not be set to 96"
 export WINEPREFIX=$dir/prefix
 wineserver -p </dev/null >"$dir/server.log" 2>&1 9>&-
 "$scripts/wine64" cmd /c exit </dev/null >"$dir/session.log" 2>&1 9>&-
 
 echo "work area ($links, $oben) ${breite} x ${hoehe} on $DISPLAY, prefix $WINEPREFIX"
-DADOMAT_ARBEITSBEREICH="$links $oben $breite $hoehe" "$@" 9>&-
-rc=$?
-ende
-exit $rc
+# Its screenshots get names of their own, beside those of the run on a bare screen.
+rest=$((frist - SECONDS))
+[ $rest -gt 30 ] || fehler "no time left for the tests after ${SECONDS} s of setting up"
+DADOMAT_ARBEITSBEREICH="$links $oben $breite $hoehe" DADOMAT_BILDNAMEN=-taskleiste \
+  DADOMAT_HANG_REPORT=$((rest - 25)) timeout -k 5 $rest "$@" 9>&-
+exit $?

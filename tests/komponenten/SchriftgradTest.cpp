@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
+using schriftgrad::GewaehltePunkte;
 using schriftgrad::HoeheBei;
 using schriftgrad::MalDurch;
 using schriftgrad::PunkteAus;
@@ -43,16 +46,59 @@ TEST(Schriftgrad, HeightsOfTheSizesThatDrifted) {
 }
 
 // MulDiv's rounding: to the nearest integer, halves away from zero, whatever the signs; a zero
-// divisor gives -1.
+// divisor and a result no int holds give -1.
 TEST(Schriftgrad, RoundsAsMulDivDoes) {
+  constexpr int Max = std::numeric_limits<int>::max();
+  constexpr int Min = std::numeric_limits<int>::min();
   const struct {
     int Wert, Mal, Durch, Ergebnis;
   } Faelle[] = {
       {1, 1, 2, 1},   {-1, 1, 2, -1}, {3, 1, 2, 2},    {-3, 1, 2, -2}, {5, -1, 2, -3},
       {5, 1, -2, -3}, {-5, 1, -2, 3}, {7, 72, 120, 4}, {-19, 72, 96, -14}, {1, 1, 0, -1},
+      // At the ends of int: what fits is exact, what does not is -1, never a wrapped value.
+      {Max, 1, 1, Max}, {Max, 2, 2, Max}, {Max, 120, 72, -1}, {Max, 2, 1, -1}, {-Max, 1, 1, -Max},
+      {Max, -1, 1, -Max}, {Min, 1, 2, Min / 2}, {Min, 120, 72, -1}, {Min, 2, 1, -1}, {Min, -1, 1, -1},
+      {Min, 1, -1, -1}, {Max, 72, 120, 1288490188}, {Min, 72, 96, -1610612736},
   };
   for (const auto& F : Faelle) {
     EXPECT_EQ(MalDurch(F.Wert, F.Mal, F.Durch), F.Ergebnis) << F.Wert << " * " << F.Mal << " / " << F.Durch;
+  }
+}
+
+// A size of 2147483647 points from the registry makes a height of one pixel, as MulDiv's -1 made
+// it, not one that wrapped round to a giant.
+TEST(Schriftgrad, ASizeBeyondAnyHeightGivesOnePixel) {
+  EXPECT_EQ(HoeheBei(std::numeric_limits<int>::max(), 120), 1);
+  EXPECT_EQ(HoeheBei(std::numeric_limits<int>::max(), 96), 1);
+}
+
+// What the font dialog hands back, read as the points the user chose. Its point size decides
+// where it has one, even when the height came from another DPI than ours; without one the height
+// at our DPI does.
+TEST(Schriftgrad, TheFontDialogsChoiceIsItsPointSize) {
+  const struct {
+    int Hoehe, Dpi, Zehntel, Punkte;
+  } Faelle[] = {
+      // Heights made at 96 dpi, read at 120: the height alone would say 5, 8 and 11 points.
+      {HoeheBei(7, 96), 120, 70, 7},
+      {HoeheBei(10, 96), 120, 100, 10},
+      {HoeheBei(14, 96), 120, 140, 14},
+      // Made at 120, read at 96: the height alone would say 9 and 17.
+      {HoeheBei(7, 120), 96, 70, 7},
+      {HoeheBei(13, 120), 96, 130, 13},
+      // Typed tenths: halves up.
+      {HoeheBei(11, 120), 120, 105, 11},
+      {HoeheBei(10, 120), 120, 104, 10},
+      {HoeheBei(19, 120), 120, 190, 19},
+      // No point size: the height at our DPI.
+      {HoeheBei(10, 120), 120, 0, 10},
+      {HoeheBei(13, 120), 120, 0, 13},
+      {HoeheBei(7, 192), 192, 0, 7},
+      {HoeheBei(14, 96), 96, -10, 14},
+  };
+  for (const auto& F : Faelle) {
+    EXPECT_EQ(GewaehltePunkte(F.Hoehe, F.Dpi, F.Zehntel), F.Punkte)
+        << "height " << F.Hoehe << " at " << F.Dpi << " dpi, " << F.Zehntel << " tenths";
   }
 }
 
