@@ -15,8 +15,8 @@ std::wstring VorschlagName(int AJahr, int AMonat, int ATag);
 // name), a third line names them the way the announcement names a file left, each with what it
 // holds, so that the user finds the log:
 // "Liegen geblieben: ~Dadomat-1-1.bak (die alte Datei), ~Dadomat-1-1.tmp (die neue Datei)".
-// AAlt and ANeu are paths, either may be empty. There is no form without them, so that a caller
-// cannot leave the leftovers out.
+// AAlt and ANeu are paths, either may be empty. There is no form without them: a caller must
+// say what is left.
 std::wstring SpeicherFehlerText(const std::wstring& APfad, std::wstring_view ASystemmeldung, std::wstring_view AAlt,
                                 std::wstring_view ANeu);
 

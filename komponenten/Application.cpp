@@ -185,7 +185,12 @@ void TApplication::HandleException(const std::exception& AError) noexcept {
     const std::wstring Text = ErrorBoxText(ExceptionMessage(AError));
     HWND Owner = GetActiveWindow();
     if (!Owner && FMainForm) Owner = FMainForm->Handle();
+    // After the close the quit that ended Run still waits in the queue (Run ends by the flag);
+    // the box's own loop would take it and close before the user read it. It waits out the box.
+    MSG Quit{};
+    const bool Beendet = PeekMessageW(&Quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
     MessageBoxW(Owner, Text.c_str(), FTitle.c_str(), MB_OK | MB_ICONERROR);
+    if (Beendet) PostQuitMessage(static_cast<int>(Quit.wParam));
   } catch (...) {
     MessageBoxW(nullptr, L"Fehler", L"", MB_OK | MB_ICONERROR);
   }

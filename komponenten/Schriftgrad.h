@@ -22,7 +22,8 @@ constexpr int MalDurch(int Wert, int Mal, int Durch) {
   }
   const long long Halb = Nenner / 2;
   const long long Ergebnis = Zaehler >= 0 ? (Zaehler + Halb) / Nenner : (Zaehler - Halb) / Nenner;
-  if (Ergebnis > std::numeric_limits<int>::max() || Ergebnis < std::numeric_limits<int>::min()) return -1;
+  // INT_MIN fits but could not be negated into a height; Wine's MulDiv gives -1 there too.
+  if (Ergebnis > std::numeric_limits<int>::max() || Ergebnis <= std::numeric_limits<int>::min()) return -1;
   return static_cast<int>(Ergebnis);
 }
 

@@ -139,10 +139,9 @@ protected:
       char Ist[64];
       std::snprintf(Ist, sizeof Ist, "%ld %ld %ld %ld", A.left, A.top, A.right - A.left, A.bottom - A.top);
       ASSERT_STREQ(Ist, Soll) << "the work area Wine took from the display";
-      // Its session is a copy of another's prefix, and the cases expect to start at 96 dpi: the
-      // DPI this test program was started with, and the one the next start will have.
-      const UniqueScreenDc Bildschirm(GetDC(nullptr));
-      ASSERT_EQ(GetDeviceCaps(Bildschirm.get(), LOGPIXELSY), 96) << "the session's DPI";
+      // Its session is a copy of another's prefix, and the cases expect the program they start
+      // to begin at 96 dpi. (This test program is not DPI aware: the screen's DPI it reads is
+      // 96 whatever the session has, so only the user's setting tells.)
       DWORD Gesetzt = 0, Groesse = sizeof Gesetzt;
       const LSTATUS Gelesen = RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels",
                                            RRF_RT_REG_DWORD, nullptr, &Gesetzt, &Groesse);

@@ -36,6 +36,9 @@ fehler() {
 # server would outlive it. So the command gets its own bound, short of CTest's, and the hang
 # report comes before that.
 frist=$((${DADOMAT_HANG_REPORT:-570} + 20))
+# Seconds since the start, counted from the clock: sh has no $SECONDS.
+beginn=$(date +%s)
+vergangen() { echo $(($(date +%s) - beginn)); }
 
 cc -O2 -Wall -o "$dir/arbeitsbereich" "$here/arbeitsbereich.c" -lX11 2>"$dir/cc.log" ||
   fehler "tests/e2e/arbeitsbereich.c did not build: $(cat "$dir/cc.log")"
@@ -61,7 +64,7 @@ for n in $(seq 161 230); do
   i=0
   until [ -s "$dir/display" ] || ! kill -0 $xvfb 2>/dev/null; do
     i=$((i + 1))
-    [ $i -gt 6000 ] && fehler "Xvfb :$n said nothing within 300 s"
+    { [ $i -gt 6000 ] || [ "$(vergangen)" -ge $((frist - 30)) ]; } && fehler "Xvfb :$n said nothing within $(vergangen) s"
     sleep 0.05
   done
   if [ "$(cat "$dir/display")" = $n ] && kill -0 $xvfb 2>/dev/null && haelt $n $xvfb; then break; fi
@@ -80,7 +83,7 @@ i=0
 until [ -s "$dir/wm-state.ready" ]; do
   i=$((i + 1))
   kill -0 $keeper 2>/dev/null || fehler "the WM_STATE keeper ended: $(cat "$dir/wm-state.log")"
-  [ $i -gt 6000 ] && fehler "the WM_STATE keeper did not start within 300 s"
+  { [ $i -gt 6000 ] || [ "$(vergangen)" -ge $((frist - 30)) ]; } && fehler "the WM_STATE keeper did not start within $(vergangen) s"
   sleep 0.05
 done
 
@@ -102,8 +105,8 @@ wineserver -p </dev/null >"$dir/server.log" 2>&1 9>&-
 
 echo "work area ($links, $oben) ${breite} x ${hoehe} on $DISPLAY, prefix $WINEPREFIX"
 # Its screenshots get names of their own, beside those of the run on a bare screen.
-rest=$((frist - SECONDS))
-[ $rest -gt 30 ] || fehler "no time left for the tests after ${SECONDS} s of setting up"
+rest=$((frist - $(vergangen)))
+[ $rest -gt 30 ] || fehler "no time left for the tests after $(vergangen) s of setting up"
 DADOMAT_ARBEITSBEREICH="$links $oben $breite $hoehe" DADOMAT_BILDNAMEN=-taskleiste \
   DADOMAT_HANG_REPORT=$((rest - 25)) timeout -k 5 $rest "$@" 9>&-
 exit $?

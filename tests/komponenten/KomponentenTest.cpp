@@ -649,8 +649,8 @@ TEST(Schrift, TheHostRuleRoundsAsMulDiv) {
       }
     }
   }
-  // At the ends of int, where a result that fits is exact and one that does not is -1. A result
-  // of exactly INT_MIN is left out: it fits an int, yet Wine's MulDiv gives -1 for it.
+  // At the ends of int, where a result that fits is exact and one that does not is -1, and a
+  // result of exactly INT_MIN, which fits, is -1 too.
   constexpr int Max = std::numeric_limits<int>::max();
   constexpr int Min = std::numeric_limits<int>::min();
   const struct {
@@ -658,7 +658,7 @@ TEST(Schrift, TheHostRuleRoundsAsMulDiv) {
   } Enden[] = {
       {Max, 1, 1},   {Max, 2, 2},   {Max, 120, 72}, {Max, 2, 1},   {-Max, 1, 1},  {Max, -1, 1},
       {Min, 1, 2},   {Min, 120, 72}, {Min, 2, 1},   {Min, -1, 1},  {Min, 1, -1},  {Max, 72, 120},
-      {Min, 72, 96}, {Max, 192, 72}, {Max, 72, 96}, {Max, 1, 0},
+      {Min, 72, 96}, {Max, 192, 72}, {Max, 72, 96}, {Max, 1, 0},   {Min, 1, 1},   {Min, 2, 2},
   };
   for (const auto& F : Enden) {
     EXPECT_EQ(schriftgrad::MalDurch(F.Wert, F.Mal, F.Durch), MulDiv(F.Wert, F.Mal, F.Durch))

@@ -59,6 +59,8 @@ TEST(Schriftgrad, RoundsAsMulDivDoes) {
       {Max, 1, 1, Max}, {Max, 2, 2, Max}, {Max, 120, 72, -1}, {Max, 2, 1, -1}, {-Max, 1, 1, -Max},
       {Max, -1, 1, -Max}, {Min, 1, 2, Min / 2}, {Min, 120, 72, -1}, {Min, 2, 1, -1}, {Min, -1, 1, -1},
       {Min, 1, -1, -1}, {Max, 72, 120, 1288490188}, {Min, 72, 96, -1610612736},
+      // Exactly INT_MIN fits, yet no height could be its negation: -1, as MulDiv gives there.
+      {Min, 1, 1, -1}, {Min, 2, 2, -1},
   };
   for (const auto& F : Faelle) {
     EXPECT_EQ(MalDurch(F.Wert, F.Mal, F.Durch), F.Ergebnis) << F.Wert << " * " << F.Mal << " / " << F.Durch;
@@ -70,6 +72,8 @@ TEST(Schriftgrad, RoundsAsMulDivDoes) {
 TEST(Schriftgrad, ASizeBeyondAnyHeightGivesOnePixel) {
   EXPECT_EQ(HoeheBei(std::numeric_limits<int>::max(), 120), 1);
   EXPECT_EQ(HoeheBei(std::numeric_limits<int>::max(), 96), 1);
+  // A "FontSize" of dword 0xA0000000 makes exactly INT_MIN at 96 dpi.
+  EXPECT_EQ(HoeheBei(-1610612736, 96), 1);
 }
 
 // What the font dialog hands back, read as the points the user chose. Its point size decides

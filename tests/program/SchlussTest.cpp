@@ -9,14 +9,15 @@
 #include "komponenten/Naht.h"
 #include "registry/Anfragen.h"
 #include "registry/KsRegistry.h"
+#include "testhilfen/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>
-#include <vector>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -128,6 +129,7 @@ struct TodBeimSchluss {
   UniqueKernelHandle Genommen{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   UniqueKernelHandle Angenommen{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   std::atomic<int> Tode{0};
+  std::atomic<int> Angelegt{0};
 };
 TodBeimSchluss* gTod = nullptr;
 void TodHalten(const char* AName, void*) {
@@ -140,6 +142,7 @@ void TodHalten(const char* AName, void*) {
     throw std::runtime_error("Der W\xC3\xA4" "chter ist gestorben");
   }
   if (Name == "Anwendung.Ende") SetEvent(gTod->Angenommen.get());
+  if (Name == "Waechter.Anlegen") ++gTod->Angelegt;
 }
 
 struct FehlerBox {
@@ -180,6 +183,7 @@ TEST(Schluss, AWatcherThatDiesAfterTheCloseWasAcceptedStillAnswersAndIsReported)
     Anwendung.OnException = {};
   }
   EXPECT_EQ(Naehte.Tode, 1);
+  EXPECT_EQ(Naehte.Angelegt, 1) << "a closing copy made a replacement";
   EXPECT_EQ(Antworten, 1) << "the request the dying watcher took was not answered";
   ASSERT_EQ(Box.Texte.size(), 1u) << "the death was not reported";
   EXPECT_EQ(Box.Texte[0], L"Der W\u00e4chter ist gestorben");
@@ -211,11 +215,61 @@ TEST(Schluss, AQuitTheLoopTakesTellsOnTerminateOnce) {
       f.Nehmen(Anwendung);
       EXPECT_TRUE(Anwendung.Terminated()) << f.Wo;
       // The quit is handed on for the loops further out; it tells nobody a second time.
+      MSG Weiter;
+      EXPECT_TRUE(PeekMessageW(&Weiter, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << f.Wo << ": the quit was not handed on";
       Anwendung.ProcessMessages();
       Anwendung.OnTerminate = {};
     }
     EXPECT_EQ(Gehoert.Mal, 1) << f.Wo;
   }
+  AlteSchlussNachrichtVerwerfen();
+}
+
+// An error reported after the close was accepted (a watcher's death seen while the close waits
+// for it, a form's end) still shows its box until the user answers it: the quit that ended Run
+// waits in the queue, and the box's own loop must not take it. The quit stays for the loops
+// further out.
+TEST(Schluss, AnErrorBoxAfterTheAcceptedCloseWaitsForTheUser) {
+  AlteSchlussNachrichtVerwerfen();
+  TApplication Anwendung(kKlasse);
+  Anwendung.Terminate();
+  const DWORD Faden = GetCurrentThreadId();
+  std::atomic<bool> Geblieben{false};
+  std::thread Nutzer([&] {
+    const auto Box = [&] {
+      HWND Gefunden = nullptr;
+      EnumThreadWindows(
+          Faden,
+          [](HWND AFenster, LPARAM AGefunden) {
+            wchar_t Klasse[16]{};
+            GetClassNameW(AFenster, Klasse, 16);
+            if (std::wstring(Klasse) != L"#32770" || !IsWindowVisible(AFenster)) return TRUE;
+            *reinterpret_cast<HWND*>(AGefunden) = AFenster;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&Gefunden));
+      return Gefunden;
+    };
+    HWND Fenster = nullptr;
+    if (!testhilfen::WaitUntil([&] { return (Fenster = Box()) != nullptr; }, std::chrono::seconds(30))) return;
+    // It must last, not flash up: still there over a short span, then the user answers it.
+    bool Da = true;
+    for (int i = 0; i < 20 && Da; ++i) {
+      Sleep(25);
+      Da = IsWindow(Fenster) && IsWindowVisible(Fenster);
+    }
+    Geblieben = Da;
+    PostMessageW(Fenster, WM_COMMAND, IDOK, 0);
+  });
+  try {
+    throw std::runtime_error("Fehler beim Schliessen");
+  } catch (const std::exception& E) {
+    Anwendung.HandleException(E);
+  }
+  Nutzer.join();
+  EXPECT_TRUE(Geblieben) << "the error box did not stay until it was answered";
+  MSG Weiter;
+  EXPECT_TRUE(PeekMessageW(&Weiter, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the quit was taken by the box";
   AlteSchlussNachrichtVerwerfen();
 }
 
