@@ -137,7 +137,20 @@ for _ in $(seq 1 100); do [ -S "$XDG_RUNTIME_DIR/pulse-native" ] && break; sleep
 wine_env_keep() {
   timeout 120 wineserver -w || echo "wine-env: the boot's Wine session in $WINEPREFIX did not end within 120 s" >&2
   wineserver -p </dev/null >"$WINEPREFIX.server.log" 2>&1 9>&- || true
-  "$wine_env_scripts/wine64" cmd /c exit </dev/null >"$WINEPREFIX.session.log" 2>&1 9>&- || true
+  local status=0 log
+  "$wine_env_scripts/wine64" cmd /c exit </dev/null >"$WINEPREFIX.session.log" 2>&1 9>&- || status=$?
+  # A prefix that runs no program fails every test on its desktop with one line from Wine's
+  # loader; its logs are gone with the environment, so they are shown here, in the run that had it.
+  if [ "$status" -ne 0 ]; then
+    {
+      echo "wine-env: the prefix $WINEPREFIX runs no program (cmd /c exit gave $status); its logs:"
+      for log in "$WINEPREFIX".wineboot.log "$WINEPREFIX".server.log "$WINEPREFIX".session.log; do
+        echo "  == ${log##*/}"
+        tail -n 40 "$log" 2>/dev/null | sed 's/^/  /'
+      done
+      echo "  == system32: $(ls "$WINEPREFIX/drive_c/windows/system32" 2>/dev/null | wc -l) files"
+    } >&2
+  fi
 }
 
 # The faces a Windows system has, so the program looks as it does there and its font dialog

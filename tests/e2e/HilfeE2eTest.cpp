@@ -178,9 +178,10 @@ protected:
   // The first item is highlighted when the menu opens by key and counts as enabled.
   std::vector<Zeile> OpenHelpMenu() {
     EXPECT_TRUE(BringToFront(Main));
-    PressKey('H', Alt);
+    const bool Sent = PressKey('H', Alt);
     HWND Popup = nullptr;
-    EXPECT_TRUE(WaitUntil([&] { return (Popup = OpenPopup()) != nullptr; })) << "the Help menu did not open";
+    EXPECT_TRUE(WaitUntil([&] { return (Popup = OpenPopup()) != nullptr; }))
+        << "the Help menu did not open (Alt+H " << (Sent ? "sent" : "not sent whole") << "): " << WindowState(Program);
     if (!Popup) return {};
     // The popup is drawn after it is shown: wait until its picture has items and holds still.
     Bild B = Aufnahme(Popup);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <thread>
@@ -99,6 +100,11 @@ bool Process::Start(const StartOptions& AOptions) {
   for (const auto& [Name, Value] : Variables) Environment += Name + L'=' + Value + L'\0';
   Environment += L'\0';
 
+  // A window that comes up under the pointer gets the pointer's arrival from the X server, and
+  // Wine then sets its modifier keys to the X server's, which never holds an injected key: an
+  // Alt sent right after the start could be let go before its letter. The pointer waits in the
+  // screen's top-left corner, where a window of the program's own placement does not come up.
+  SetCursorPos(0, 0);
   std::wstring CommandLine = L"\"" + Program + L"\"";
   if (!AOptions.Arguments.empty()) CommandLine += L' ' + AOptions.Arguments;
   STARTUPINFOW Startup{};
@@ -178,18 +184,29 @@ bool BringToFront(HWND AWindow, Millis ATimeout) {
 }
 
 bool PressKey(WORD AKey, unsigned AModifiers) {
-  std::vector<INPUT> Inputs;
+  std::vector<INPUT> Down, Up;
   const std::pair<unsigned, WORD> Held[] = {{Ctrl, VK_CONTROL}, {Shift, VK_SHIFT}, {Alt, VK_MENU}};
   for (const auto& [Bit, Key] : Held) {
-    if (AModifiers & Bit) Inputs.push_back(KeyInput(Key, false));
+    if (AModifiers & Bit) Down.push_back(KeyInput(Key, false));
   }
-  Inputs.push_back(KeyInput(AKey, false));
-  Inputs.push_back(KeyInput(AKey, true));
+  Down.push_back(KeyInput(AKey, false));
+  Up.push_back(KeyInput(AKey, true));
   for (auto It = std::rbegin(Held); It != std::rend(Held); ++It) {
-    if (AModifiers & It->first) Inputs.push_back(KeyInput(It->second, true));
+    if (AModifiers & It->first) Up.push_back(KeyInput(It->second, true));
   }
-  const UINT Sent = SendInput(static_cast<UINT>(Inputs.size()), Inputs.data(), sizeof(INPUT));
-  return Sent == Inputs.size();
+  bool Whole = SendInput(static_cast<UINT>(Down.size()), Down.data(), sizeof(INPUT)) == Down.size();
+  // Wine sets the modifiers to the X server's state whenever a window of it sees the pointer
+  // come in (KeymapNotify), and the X server never sees injected keys: a modifier held here can
+  // be let go under the key. Said where it happened, so that such a failure names its cause.
+  for (const auto& [Bit, Key] : Held) {
+    if ((AModifiers & Bit) && !(GetAsyncKeyState(Key) & 0x8000)) {
+      std::printf("PressKey: Wine let go of the held modifier %#x while key %#x was down (it set its key "
+                  "state to the X server's): the key may have gone without it\n", Key, AKey);
+      Whole = false;
+    }
+  }
+  Whole = SendInput(static_cast<UINT>(Up.size()), Up.data(), sizeof(INPUT)) == Up.size() && Whole;
+  return Whole;
 }
 
 bool SetNumLock(HWND AWindow, bool AOn) {
@@ -377,7 +394,7 @@ std::string WindowState(const Process& AProgram) {
   DWORD FrontProcess = 0;
   GetWindowThreadProcessId(Front, &FrontProcess);
   State += " foreground " + Utf8(ClassName(Front)) + " \"" + Utf8(WindowText(Front)) + "\"" +
-           (FrontProcess == AProgram.Id() ? " of the program" : " of another process");
+           (FrontProcess == AProgram.Id() ? " of the program" : " of process " + std::to_string(FrontProcess));
   return State;
 }
 

@@ -82,7 +82,8 @@ bool BringToFront(HWND AWindow, Millis ATimeout = 5s);
 
 enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
 // Presses and releases a virtual key with modifiers held, through SendInput: the input goes to
-// the foreground window as a typed key does.
+// the foreground window as a typed key does. False, and a line in the output, when not every
+// input was taken or a held modifier was let go by Wine before the key's release.
 bool PressKey(WORD AKey, unsigned AModifiers = None);
 
 // Sets Num Lock as the window's thread sees it (keypad keys type digits only with it on), at
