@@ -181,7 +181,8 @@ protected:
     const bool Sent = PressKey('H', Alt);
     HWND Popup = nullptr;
     EXPECT_TRUE(WaitUntil([&] { return (Popup = OpenPopup()) != nullptr; }))
-        << "the Help menu did not open (Alt+H " << (Sent ? "sent" : "not sent whole") << "): " << WindowState(Program);
+        << "the Help menu did not open (Alt+H " << (Sent ? "sent" : "not pressed whole, see above") << "): "
+        << WindowState(Program);
     if (!Popup) return {};
     // The popup is drawn after it is shown: wait until its picture has items and holds still.
     Bild B = Aufnahme(Popup);

@@ -102,9 +102,13 @@ bool Process::Start(const StartOptions& AOptions) {
 
   // A window that comes up under the pointer gets the pointer's arrival from the X server, and
   // Wine then sets its modifier keys to the X server's, which never holds an injected key: an
-  // Alt sent right after the start could be let go before its letter. The pointer waits in the
-  // screen's top-left corner, where a window of the program's own placement does not come up.
-  SetCursorPos(0, 0);
+  // Alt sent right after the start could be up again before its letter. The pointer waits in
+  // the screen's bottom-left corner, below the program's window, restored (it ends at 90 % of
+  // the work area) or maximised (80 %). Wine moves the X pointer only when the position it holds
+  // changes, and a new desktop holds 0,0 wherever the X pointer is: hence two moves.
+  const int Bottom = GetSystemMetrics(SM_CYSCREEN) - 1;
+  SetCursorPos(1, Bottom);
+  SetCursorPos(0, Bottom);
   std::wstring CommandLine = L"\"" + Program + L"\"";
   if (!AOptions.Arguments.empty()) CommandLine += L' ' + AOptions.Arguments;
   STARTUPINFOW Startup{};
@@ -194,18 +198,24 @@ bool PressKey(WORD AKey, unsigned AModifiers) {
   for (auto It = std::rbegin(Held); It != std::rend(Held); ++It) {
     if (AModifiers & It->first) Up.push_back(KeyInput(It->second, true));
   }
-  bool Whole = SendInput(static_cast<UINT>(Down.size()), Down.data(), sizeof(INPUT)) == Down.size();
-  // Wine sets the modifiers to the X server's state whenever a window of it sees the pointer
-  // come in (KeymapNotify), and the X server never sees injected keys: a modifier held here can
-  // be let go under the key. Said where it happened, so that such a failure names its cause.
+  const UINT DownSent = SendInput(static_cast<UINT>(Down.size()), Down.data(), sizeof(INPUT));
+  bool Whole = DownSent == Down.size();
+  if (!Whole) std::printf("PressKey: %u of %zu key downs were taken for key %#x\n", DownSent, Down.size(), AKey);
+  // Wine sets its modifiers to the X server's state when a window of it sees the pointer come in
+  // or gets the focus (KeymapNotify), and the X server never sees injected keys: a modifier held
+  // here can be up again under the key. Said where it happened, so that such a failure names it.
   for (const auto& [Bit, Key] : Held) {
-    if ((AModifiers & Bit) && !(GetAsyncKeyState(Key) & 0x8000)) {
-      std::printf("PressKey: Wine let go of the held modifier %#x while key %#x was down (it set its key "
-                  "state to the X server's): the key may have gone without it\n", Key, AKey);
+    if (Whole && (AModifiers & Bit) && !(GetAsyncKeyState(Key) & 0x8000)) {
+      std::printf("PressKey: the held modifier %#x was up again while key %#x was down: the key may have "
+                  "gone without it\n", Key, AKey);
       Whole = false;
     }
   }
-  Whole = SendInput(static_cast<UINT>(Up.size()), Up.data(), sizeof(INPUT)) == Up.size() && Whole;
+  const UINT UpSent = SendInput(static_cast<UINT>(Up.size()), Up.data(), sizeof(INPUT));
+  if (UpSent != Up.size()) {
+    std::printf("PressKey: %u of %zu key ups were taken for key %#x\n", UpSent, Up.size(), AKey);
+    Whole = false;
+  }
   return Whole;
 }
 
@@ -395,6 +405,8 @@ std::string WindowState(const Process& AProgram) {
   GetWindowThreadProcessId(Front, &FrontProcess);
   State += " foreground " + Utf8(ClassName(Front)) + " \"" + Utf8(WindowText(Front)) + "\"" +
            (FrontProcess == AProgram.Id() ? " of the program" : " of process " + std::to_string(FrontProcess));
+  POINT Pointer{};
+  if (GetCursorPos(&Pointer)) State += "; pointer at " + std::to_string(Pointer.x) + "," + std::to_string(Pointer.y);
   return State;
 }
 

@@ -82,8 +82,8 @@ bool BringToFront(HWND AWindow, Millis ATimeout = 5s);
 
 enum Modifier : unsigned { None = 0, Shift = 1, Ctrl = 2, Alt = 4 };
 // Presses and releases a virtual key with modifiers held, through SendInput: the input goes to
-// the foreground window as a typed key does. False, and a line in the output, when not every
-// input was taken or a held modifier was let go by Wine before the key's release.
+// the foreground window as a typed key does. False, with a line in the output that says which,
+// when not every input was taken or a held modifier was up again before the key's release.
 bool PressKey(WORD AKey, unsigned AModifiers = None);
 
 // Sets Num Lock as the window's thread sees it (keypad keys type digits only with it on), at
@@ -127,7 +127,8 @@ bool PressOk(const MessageBoxWindow& ABox, Millis ATimeout = 5s);
 std::optional<UINT> MenuItemState(HWND AWindow, int ATopIndex, int AItemIndex);
 
 // The window state of the program at a failure, in one line: whether it runs, its top-level
-// windows (class, title, visible), its thread's focus and menu mode, and the foreground window.
+// windows (class, title, visible), its thread's focus and menu mode, the foreground window and
+// where the pointer is.
 std::string WindowState(const Process& AProgram);
 
 // Writes what the screen shows into a BMP file; for looking at a failure, or where a picture
