@@ -9,6 +9,7 @@
 #include "registry/KsRegistry.h"
 #include "registry/KsRegistryWatcher.h"
 #include "testhilfen/Anwendung.h"
+#include "testhilfen/FehlerBox.h"
 #include "testhilfen/PostfachHilfen.h"
 #include "testhilfen/Win32Hilfen.h"
 #include "utils/KsUtils.h"
@@ -23,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+using testhilfen::FehlerBox;
 
 const std::wstring kName = L"DadomatInstanzTest" + std::to_wstring(GetCurrentProcessId());
 // The first copy's own window class; foreign windows are of other classes.
@@ -526,12 +529,6 @@ TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardBecomesTheFirstCopyWhenTheGuard
 }
 
 // ---- The watcher's death --------------------------------------------------------------------
-
-// The errors that reached the application's error box.
-struct FehlerBox {
-  void Melden(TObject*, const std::exception& AError) { Texte.push_back(ExceptionMessage(AError)); }
-  std::vector<std::wstring> Texte;
-};
 
 // What the hook does to the watcher: the number of deaths still to come, each thrown at its seam
 // after a take, before the answer; whether the first death's watcher, before it dies, sees

@@ -9,6 +9,7 @@
 #include "komponenten/Naht.h"
 #include "registry/Anfragen.h"
 #include "registry/KsRegistry.h"
+#include "testhilfen/FehlerBox.h"
 #include "testhilfen/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using testhilfen::FehlerBox;
 
 const std::wstring kName = L"DadomatSchlussTest" + std::to_wstring(GetCurrentProcessId());
 constexpr wchar_t kKlasse[] = L"DadomatSchlussTestFenster";
@@ -144,11 +147,6 @@ void TodHalten(const char* AName, void*) {
   if (Name == "Anwendung.Ende") SetEvent(gTod->Angenommen.get());
   if (Name == "Waechter.Anlegen") ++gTod->Angelegt;
 }
-
-struct FehlerBox {
-  void Melden(TObject*, const std::exception& AError) { Texte.push_back(ExceptionMessage(AError)); }
-  std::vector<std::wstring> Texte;
-};
 
 TEST(Schluss, AWatcherThatDiesAfterTheCloseWasAcceptedStillAnswersAndIsReported) {
   AlteSchlussNachrichtVerwerfen();
