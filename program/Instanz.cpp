@@ -96,7 +96,11 @@ TZweiterStart AnKopieUebergeben(TInstanzSperre& ASperre, const wchar_t* AKlasse,
                                 const std::wstring& APostfach, DWORD AMilliseconds, DWORD AMutexMilliseconds) {
   const TLaufendeKopie Laufend = LaufendeKopieAbwarten(ASperre.Mutex.get(), AKlasse, ATitel, AMilliseconds);
   if (Laufend.SperreUebernommen) return TZweiterStart::ErsteKopie;
-  if (!Laufend.Fenster) return TZweiterStart::NichtsGefunden;
+  // A start that may not open the guard cannot see it go while it waits for the window: the
+  // copy that held it may have ended meanwhile, and then the guard is this start's to make.
+  if (!Laufend.Fenster) {
+    return !ASperre.Mutex && SperreAbwarten(ASperre, 0) ? TZweiterStart::ErsteKopie : TZweiterStart::NichtsGefunden;
+  }
   // This start holds the foreground the user gave it; pass that right on, or the running copy
   // may only flash in the taskbar.
   DWORD Prozess = ProzessFuerVordergrund(Laufend.Fenster, AKlasse);

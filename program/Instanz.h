@@ -32,7 +32,8 @@ TInstanzSperre InstanzSperreAnlegen(const wchar_t* AName);
 // start waited for it, go on as the first copy.
 enum class TZweiterStart {
   Uebergeben,      // the request was written and taken
-  NichtsGefunden,  // no window whose title ends with the title: nothing written
+  NichtsGefunden,  // no window whose title ends with the title: nothing written (and, for a start
+                   // that may not open the guard, the guard still existed)
   Unbeantwortet,   // nobody took the request (or it could not be written), and the guard could not
                    // be had within the bound: its mutex stayed held, or, for a start that may not
                    // open it, it still existed
@@ -45,7 +46,8 @@ enum class TZweiterStart {
 // would be dropped as stale by the running copy's watcher. A request that nobody takes was
 // meant for a copy that is closing: the start then waits for the guard, at most
 // kAufFreieSperreWarten, and goes on as the first copy when it gets it (a start without a mutex
-// to wait on tries to make the guard anew meanwhile); ASperre then holds it.
+// to wait on tries to make the guard anew meanwhile, and once more when it found no window);
+// ASperre then holds it.
 TZweiterStart AnLaufendeKopieUebergeben(TInstanzSperre& ASperre);
 inline constexpr DWORD kAufLaufendeKopieWarten = 5000;
 inline constexpr DWORD kAufFreieSperreWarten = 10000;
@@ -102,7 +104,8 @@ private:
 // A watcher that dies of an exception is replaced once, and its error goes to the
 // application's error box on the main thread; a request it took and had not answered is answered
 // here, and the replacement drops nothing, so that no start that counts as handed over goes
-// unanswered. When no watcher runs after a death (a second death, or a replacement that could
+// unanswered (but for a take that fails midway on a value of the wrong type: it drops what it
+// had read). When no watcher runs after a death (a second death, or a replacement that could
 // not be made) the guard ASperre is given up, so that later starts, which nobody would answer,
 // run as first copies instead of waiting in vain. A death once the close was accepted is
 // reported and answered too, with no replacement, and the guard is kept to the end.

@@ -528,6 +528,40 @@ TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardBecomesTheFirstCopyWhenTheGuard
   }
 }
 
+// A start that may not open the guard and finds no window: the copy that held the guard has
+// ended before the window wait was over (here, before it began). Its guard gone, the start makes
+// it and is the first copy; a guard that stays leaves it with nothing found, as before.
+TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardAndFindsNoWindowTakesTheGuardIfItWent) {
+  const struct {
+    const char* What;
+    bool SperreGeht;
+    TZweiterStart Ergebnis;
+  } Rows[] = {
+      {"the guard went", true, TZweiterStart::ErsteKopie},
+      {"the guard stays", false, TZweiterStart::NichtsGefunden},
+  };
+  for (const auto& R : Rows) {
+    SCOPED_TRACE(R.What);
+    const std::wstring SperrName = kName + L"OhneFenster" + std::to_wstring(&R - Rows);
+    UniqueKernelHandle Fremd = testhilfen::VerweigerteSperre(SperrName.c_str());
+    ASSERT_TRUE(Fremd);
+    TInstanzSperre Mine = InstanzSperreAnlegen(SperrName.c_str());
+    ASSERT_TRUE(Mine.ZweiteKopie);
+    ASSERT_FALSE(Mine.Mutex) << "this user may open the guard";
+    if (R.SperreGeht) {
+      ReleaseMutex(Fremd.get());
+      Fremd.reset();
+    }
+    EXPECT_EQ(AnKopieUebergeben(Mine, kKlasse, SperrName, SperrName, 100, 100), R.Ergebnis);
+    EXPECT_EQ(static_cast<bool>(Mine.Mutex), R.SperreGeht);
+    if (Mine.Mutex) {
+      EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the guard";
+    }
+    if (Fremd) ReleaseMutex(Fremd.get());
+    RegDeleteTreeW(HKEY_CURRENT_USER, SperrName.c_str());
+  }
+}
+
 // ---- The watcher's death --------------------------------------------------------------------
 
 // What the hook does to the watcher: the number of deaths still to come, each thrown at its seam
