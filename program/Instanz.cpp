@@ -143,12 +143,12 @@ TZweiterStart AnLaufendeKopieUebergeben(TInstanzSperre& ASperre) {
 
 TWaechterRahmen::TWaechterRahmen(HWND AWnd, TSperrRahmen& ASperre, const std::wstring& APostfach)
     : FWnd(AWnd), FSperre(ASperre), FPostfach(APostfach) {
-  Starten(true);
+  Starten(TAlteAnfragen::Verwerfen);
   if (Application) Application->OnTerminate = {this, &TWaechterRahmen::AnwendungEndet};
 }
 
-void TWaechterRahmen::Starten(bool AAlteVerwerfen) {
-  FWatcher = TWatchRegistrySettings::Create(FWnd, FPostfach, {this, &TWaechterRahmen::WatcherEnded}, AAlteVerwerfen);
+void TWaechterRahmen::Starten(TAlteAnfragen AAlte) {
+  FWatcher = TWatchRegistrySettings::Create(FWnd, FPostfach, {this, &TWaechterRahmen::WatcherEnded}, AAlte);
 }
 
 void TWaechterRahmen::AnwendungEndet(TObject*) {
@@ -172,7 +172,7 @@ void TWaechterRahmen::WatcherEnded(TObject* ASender) {
     FErsetzt = true;
     FGestorben = std::move(FWatcher);
     try {
-      Starten(false);
+      Starten(TAlteAnfragen::Beantworten);
       Ersetzt = true;
     } catch (...) {
       ErsatzFehler = std::current_exception();

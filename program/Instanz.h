@@ -14,6 +14,7 @@
 
 class TObject;
 class TWatchRegistrySettings;
+enum class TAlteAnfragen;
 
 // The guard's mutex handle (empty when it could not be created), whether another copy holds the
 // guard, and the guard's name. At a start a failed creation counts as a first start (with no
@@ -121,7 +122,7 @@ public:
   TWaechterRahmen& operator=(const TWaechterRahmen&) = delete;
 
 private:
-  void Starten(bool AAlteVerwerfen);
+  void Starten(TAlteAnfragen AAlte);
   void WatcherEnded(TObject* ASender);
   void AnwendungEndet(TObject* ASender);
 
