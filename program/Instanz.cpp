@@ -81,6 +81,7 @@ TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, cons
                                      DWORD AMilliseconds) {
   const ULONGLONG Ende = GetTickCount64() + AMilliseconds;
   while (GetTickCount64() < Ende) {
+    DADOMAT_NAHT("Zweitstart.Warten");
     // Visible means past the running copy's CreateForm and the first take of its watcher.
     const HWND Eigenes = utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel);
     if (Eigenes && IsWindowVisible(Eigenes)) return {Eigenes, false};

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -43,9 +44,9 @@ const wchar_t* KlasseRegistriert() {
   return kKlasse;
 }
 
-// The first copy: owns the mutex from its start; after ATitleAfterMs (negative: never) its
-// window gets the title and is shown; when told to stop, it releases the mutex or, by default,
-// ends owning it, which abandons it.
+// The first copy: owns the mutex from its start; after ATitleAfterMs (negative: not by itself), or
+// when told to, its window gets the title and is shown; when told to stop, it releases the mutex
+// or, by default, ends owning it, which abandons it.
 class FirstCopy {
 public:
   explicit FirstCopy(int ATitleAfterMs, bool AReleases = false)
@@ -58,6 +59,7 @@ public:
     WaitForSingleObject(FThread.get(), INFINITE);
   }
   void Stop() { FStop = true; }
+  void Zeigen() { FZeigen = true; }
   std::atomic<HWND> Window{nullptr};
 
 private:
@@ -70,7 +72,8 @@ private:
     Self->FOwning = true;
     const ULONGLONG Begin = GetTickCount64();
     while (!Self->FStop) {
-      if (Self->FTitleAfterMs >= 0 && !Self->Window && GetTickCount64() - Begin >= ULONGLONG(Self->FTitleAfterMs)) {
+      if (!Self->Window && (Self->FZeigen || (Self->FTitleAfterMs >= 0 &&
+                                              GetTickCount64() - Begin >= ULONGLONG(Self->FTitleAfterMs)))) {
         SetWindowTextW(Wnd, (L"Test " + kName).c_str());
         ShowWindow(Wnd, SW_SHOWNOACTIVATE);
         Self->Window = Wnd;
@@ -89,17 +92,44 @@ private:
   UniqueKernelHandle FThread;
   std::atomic<bool> FOwning{false};
   std::atomic<bool> FStop{false};
+  std::atomic<bool> FZeigen{false};
 };
 
-double Since(std::chrono::steady_clock::time_point ABegin) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ABegin).count();
-}
+// The rounds of a start's wait for the running copy, counted at their seam; at round ARunde the
+// hook does ATun, so that it happens while the wait runs, after it has looked that many times less
+// one, every time.
+class WarteRunden {
+public:
+  WarteRunden(int ARunde, std::function<void()> ATun) : FRunde(ARunde), FTun(std::move(ATun)) {
+    sAktiv = this;
+    NahtHaken().store(&WarteRunden::Haken);
+  }
+  ~WarteRunden() {
+    NahtHaken().store(nullptr);
+    sAktiv = nullptr;
+  }
+  int Runden() const { return FRunden; }
 
+private:
+  static void Haken(const char* AName, void*) {
+    WarteRunden* Self = sAktiv;
+    if (!Self || std::string(AName) != "Zweitstart.Warten") return;
+    if (++Self->FRunden == Self->FRunde && Self->FTun) Self->FTun();
+  }
+  static inline WarteRunden* sAktiv = nullptr;
+  const int FRunde;
+  const std::function<void()> FTun;
+  int FRunden = 0;
+};
+
+// The copy's window gets its title only after the wait has looked once and found nothing.
 TEST(LaufendeKopie, AWindowThatGetsItsTitleLaterIsWaitedFor) {
-  FirstCopy First(400);
+  FirstCopy First(-1);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  const WarteRunden Warte(2, [&] { First.Zeigen(); });
   const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 20000);
+  EXPECT_GE(Warte.Runden(), 2);
   EXPECT_FALSE(Found.SperreUebernommen);
   EXPECT_NE(Found.Fenster, nullptr);
   EXPECT_EQ(Found.Fenster, First.Window.load());
@@ -133,8 +163,8 @@ TEST(LaufendeKopie, AForeignWindowWithTheSameTitleEndIsNotTheRunningCopy) {
 }
 
 // A first copy that ends while a start waits for its window, its thread abandoning the mutex or
-// releasing it first: the wait ends with it, long before its bound, and leaves the waiting
-// thread owning the mutex, as the new first copy.
+// releasing it first: the wait ends with it, at its first look, and leaves the waiting thread
+// owning the mutex, as the new first copy.
 TEST(LaufendeKopie, AFirstCopyThatEndsHandsTheMutexToTheWait) {
   constexpr DWORD Bound = 60000;
   for (const bool Releases : {false, true}) {
@@ -146,32 +176,26 @@ TEST(LaufendeKopie, AFirstCopyThatEndsHandsTheMutexToTheWait) {
       return Handle;
     }();
     ASSERT_NE(Mine.get(), nullptr);
-    const auto Begin = std::chrono::steady_clock::now();
+    const WarteRunden Warte(0, {});
     const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, Bound);
     EXPECT_TRUE(Found.SperreUebernommen);
     EXPECT_EQ(Found.Fenster, nullptr);
-    EXPECT_LT(Since(Begin), Bound / 2) << "waited for a copy that had ended";
+    EXPECT_EQ(Warte.Runden(), 1) << "waited for a copy that had ended";
     // Only the owner can release it.
     EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the waiting thread does not own the mutex";
   }
 }
 
-// The same while the wait runs: the first copy ends after the wait has begun.
+// The same while the wait runs: the first copy ends after the wait has found it holding the
+// mutex once.
 TEST(LaufendeKopie, AFirstCopyThatEndsDuringTheWaitHandsTheMutexOn) {
   constexpr DWORD Bound = 60000;
   FirstCopy First(-1);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  const UniqueKernelHandle Ender(CreateThread(
-      nullptr, 0,
-      [](void* AFirst) noexcept -> DWORD {
-        Sleep(300);
-        static_cast<FirstCopy*>(AFirst)->Stop();
-        return 0;
-      },
-      &First, 0, nullptr));
+  const WarteRunden Warte(2, [&] { First.Stop(); });
   const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, Bound);
-  WaitForSingleObject(Ender.get(), INFINITE);
+  EXPECT_GE(Warte.Runden(), 2);
   EXPECT_TRUE(Found.SperreUebernommen);
   EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the waiting thread does not own the mutex";
 }
@@ -260,13 +284,17 @@ TEST_F(ZweiterStart, AtTheBoundAWindowOfAnyClassWhoseTitleEndsWithTheTextGetsThe
 }
 
 // A copy that is closing: it has shown its window, then closes its mutex handle without
-// releasing the mutex, which stays owned until its thread ends 3 s later, and its watcher takes
-// nothing any more. A start that meets it writes a request nobody takes; it waits for the mutex
-// and, when that comes free (here abandoned), goes on as the first copy.
+// releasing the mutex, which stays owned until its thread ends once the start has found its
+// request untaken, and its watcher takes nothing any more. A start that meets it writes a request
+// nobody takes; it waits for the mutex and, when that comes free (here abandoned), goes on as the
+// first copy.
 TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosingCopyEnds) {
   std::atomic<bool> Shown{false};
   std::atomic<bool> CloseHandleNow{false};
   std::atomic<bool> Closed{false};
+  static HANDLE sUnbeantwortet = nullptr;
+  const UniqueKernelHandle Unbeantwortet(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  sUnbeantwortet = Unbeantwortet.get();
   std::thread Closing([&] {
     HANDLE Mutex = CreateMutexW(nullptr, TRUE, kName.c_str());
     const UniqueHwnd Wnd(CreateWindowExW(0, KlasseRegistriert(), (L"Test " + kName).c_str(),
@@ -276,11 +304,11 @@ TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosi
     while (!CloseHandleNow) Sleep(1);
     CloseHandle(Mutex);
     Closed = true;
-    const ULONGLONG End = GetTickCount64() + 3000;
-    while (GetTickCount64() < End) {
+    // Answers what the start's window search sends meanwhile.
+    const HANDLE Warten = Unbeantwortet.get();
+    while (MsgWaitForMultipleObjects(1, &Warten, FALSE, 60000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
       MSG Msg;
       while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
-      Sleep(5);
     }
   });
   while (!Shown) Sleep(1);
@@ -288,11 +316,14 @@ TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosi
   ASSERT_TRUE(Mine.ZweiteKopie);
   CloseHandleNow = true;
   while (!Closed) Sleep(1);
-  const auto Begin = std::chrono::steady_clock::now();
+  NahtHaken().store([](const char* AName, void*) {
+    if (std::string(AName) == "Zweitstart.Unbeantwortet") SetEvent(sUnbeantwortet);
+  });
   const TZweiterStart Result = AnKopieUebergeben(Mine, kKlasse, kName, kName, 5000);
-  const double Took = Since(Begin);
+  NahtHaken().store(nullptr);
+  SetEvent(Unbeantwortet.get());
   Closing.join();
-  EXPECT_EQ(Result, TZweiterStart::ErsteKopie) << "after " << Took << " ms";
+  EXPECT_EQ(Result, TZweiterStart::ErsteKopie);
   EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the mutex";
 }
 
