@@ -15,7 +15,7 @@ namespace {
 LRESULT CALLBACK HiddenWindowProc(HWND AWindow, UINT AMsg, WPARAM AWParam, LPARAM ALParam) noexcept {
   if (AMsg == TThread::WmThreadEnde) {
     try {
-      reinterpret_cast<TThread*>(ALParam)->RunOnTerminate();
+      reinterpret_cast<TThread*>(ALParam)->RunOnFinished();
     } catch (...) {
       ReportCurrentException();
     }
@@ -113,7 +113,7 @@ void TApplication::Run() {
   DADOMAT_NAHT("Anwendung.Ende");
 }
 
-void TApplication::Beenden() noexcept {
+void TApplication::TerminatedSetzen() noexcept {
   if (FTerminated) return;
   FTerminated = true;
   try {
@@ -127,7 +127,7 @@ void TApplication::Terminate() {
   // The flag ends Run after the current message even if a nested loop takes the WM_QUIT for
   // itself; an open menu's loop is ended here, or it would keep the program waiting for keys.
   if (FTerminated) return;
-  Beenden();
+  TerminatedSetzen();
   EndMenu();
   PostQuitMessage(0);
 }
@@ -137,7 +137,7 @@ bool TApplication::HandleMessage() {
   const BOOL Got = GetMessageW(&Message, nullptr, 0, 0);
   DADOMAT_MESSPUNKT("Nachricht");
   if (Got == 0 || Got == -1) {
-    Beenden();
+    TerminatedSetzen();
     PostQuitMessage(static_cast<int>(Message.wParam));
     return false;
   }
@@ -149,7 +149,7 @@ void TApplication::ProcessMessages() {
   MSG Message{};
   while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
     if (Message.message == WM_QUIT) {
-      Beenden();
+      TerminatedSetzen();
       PostQuitMessage(static_cast<int>(Message.wParam));
       return;
     }

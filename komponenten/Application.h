@@ -51,7 +51,8 @@ public:
   bool Terminated() const { return FTerminated; }
   // Run once, on the main thread, the moment the application is told to end: by Terminate (which
   // the main form's close calls) or by a WM_QUIT its loop takes. Run has not returned yet, and
-  // the forms still stand. An exception it raises goes to the error box; the end goes on.
+  // the forms still stand. An exception it raises goes to the error box; the end goes on. (A
+  // thread's end, not its Terminate, is TThread::OnFinished.)
   TNotifyEvent OnTerminate;
   // Waits for and handles one message; false when it was WM_QUIT (which is posted again, so an
   // outer loop sees it too).
@@ -71,8 +72,9 @@ public:
 
 private:
   void AddForm(std::unique_ptr<TWinControl> AForm);
-  // Sets the flag; tells OnTerminate the first time.
-  void Beenden() noexcept;
+  // Sets Terminated; tells OnTerminate the first time. What Terminate and a WM_QUIT the loop
+  // takes have in common.
+  void TerminatedSetzen() noexcept;
   void ProcessMessage(MSG& AMessage);
 
   mutable UniqueHwnd FHandle;

@@ -37,7 +37,7 @@ void TThread::Start() {
   FStarted = true;
   // Taken here, on the starting thread: the hidden window is made on first need, and it must
   // belong to the thread that runs the loop.
-  if (OnTerminate && Application) FMeldeFenster = Application->Handle();
+  if (OnFinished && Application) FMeldeFenster = Application->Handle();
   ResumeThread(FHandle.get());
 }
 

@@ -5,9 +5,10 @@
 // raises there; Start lets it run once the derived object is complete. The owner stops it with
 // Terminate and WaitFor before destroying it: the destructor waits too, but by then the derived
 // part is gone, so that is only a last resort. An exception that leaves Execute ends the thread
-// and is kept in FatalException; it never crosses the thread procedure. OnTerminate tells the
+// and is kept in FatalException; it never crosses the thread procedure. OnFinished tells the
 // thread that started it, inside the application's error frame, so that such an exception is
-// seen where the error box lives.
+// seen where the error box lives. Terminate only asks the thread to end (as the application's
+// Terminate asks the program); that it has ended is Finished and OnFinished.
 #include <windows.h>
 
 #include "komponenten/Component.h"
@@ -42,11 +43,11 @@ public:
   // application's, which owns its hidden window), while the worker waits in a sent message: the
   // object is still whole then. An exception it raises goes to the application's error box.
   // Without an application object it is not run. Set before Start.
-  TNotifyEvent OnTerminate;
-  // The message by which the worker asks the application's hidden window to run OnTerminate;
+  TNotifyEvent OnFinished;
+  // The message by which the worker asks the application's hidden window to run OnFinished;
   // lParam is the thread.
   static constexpr UINT WmThreadEnde = WM_APP + 0x31;
-  void RunOnTerminate() { OnTerminate(this); }
+  void RunOnFinished() { OnFinished(this); }
 
 protected:
   TThread();

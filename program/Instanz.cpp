@@ -40,27 +40,39 @@ TMutexNahme MutexNehmen(HANDLE AMutex, DWORD AMilliseconds = 0) {
   }
 }
 
-// Waits at most AMilliseconds for the guard to come free and takes it. A start without a mutex to
-// wait on (this user may not open the guard) tries to make it anew: that succeeds once the copy
-// that made it has ended and the guard is gone; as at the start, a creation that fails otherwise
-// counts as a first start. The guard may also be there again and open to this user, made by a
-// copy that started meanwhile: then it is waited on as any other.
-bool SperreAbwarten(TInstanzSperre& ASperre, DWORD AMilliseconds) {
+// One try to make the guard anew, for a start without a mutex to wait on (this user may not open
+// the guard). True when the start now has a mutex: one it made and owns, since the copy that made
+// the guard has ended and the guard is gone (ZweiteKopie false), or the guard of a copy that started
+// meanwhile and that this user may open, still to be waited on as any other. A guard still closed
+// to this user, or a creation that fails otherwise, leaves ASperre as it was: after a request was
+// written, or while a copy's window was looked for, a failure is no proof that nobody watches the
+// mailbox, so it makes no first copy.
+bool SperreNeuAnlegen(TInstanzSperre& ASperre) {
+  TInstanzSperre Neu = InstanzSperreAnlegen(ASperre.Name.c_str());
+  if (!Neu.Mutex) return false;
+  ASperre = std::move(Neu);
+  return true;
+}
+
+// Takes the guard for this start if it comes free within AMilliseconds, kEinVersuch for a single
+// look; a start without a mutex to wait on tries to make it anew meanwhile. True when this thread
+// owns the guard's mutex; ASperre then counts this start as the first copy.
+constexpr DWORD kEinVersuch = 0;
+bool SperreHolen(TInstanzSperre& ASperre, DWORD AMilliseconds) {
   const ULONGLONG Ende = GetTickCount64() + AMilliseconds;
-  while (!ASperre.Mutex) {
-    TInstanzSperre Neu = InstanzSperreAnlegen(ASperre.Name.c_str());
-    if (!Neu.ZweiteKopie) {
-      ASperre = std::move(Neu);
-      return true;
-    }
-    ASperre.Mutex = std::move(Neu.Mutex);
-    if (ASperre.Mutex) break;
+  while (!ASperre.Mutex && !SperreNeuAnlegen(ASperre)) {
     if (GetTickCount64() >= Ende) return false;
     Sleep(10);
   }
-  const ULONGLONG Jetzt = GetTickCount64();
-  return MutexNehmen(ASperre.Mutex.get(), Jetzt < Ende ? static_cast<DWORD>(Ende - Jetzt) : 0) ==
-         TMutexNahme::Genommen;
+  if (ASperre.ZweiteKopie) {
+    const ULONGLONG Jetzt = GetTickCount64();
+    if (MutexNehmen(ASperre.Mutex.get(), Jetzt < Ende ? static_cast<DWORD>(Ende - Jetzt) : 0) !=
+        TMutexNahme::Genommen) {
+      return false;
+    }
+  }
+  ASperre.ZweiteKopie = false;
+  return true;
 }
 
 }  // namespace
@@ -69,6 +81,7 @@ TLaufendeKopie LaufendeKopieAbwarten(HANDLE AMutex, const wchar_t* AKlasse, cons
                                      DWORD AMilliseconds) {
   const ULONGLONG Ende = GetTickCount64() + AMilliseconds;
   while (GetTickCount64() < Ende) {
+    DADOMAT_NAHT("Zweitstart.Warten");
     // Visible means past the running copy's CreateForm and the first take of its watcher.
     const HWND Eigenes = utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel);
     if (Eigenes && IsWindowVisible(Eigenes)) return {Eigenes, false};
@@ -95,19 +108,23 @@ DWORD ProzessFuerVordergrund(HWND AFenster, const wchar_t* AKlasse) {
 TZweiterStart AnKopieUebergeben(TInstanzSperre& ASperre, const wchar_t* AKlasse, const std::wstring& ATitel,
                                 const std::wstring& APostfach, DWORD AMilliseconds, DWORD AMutexMilliseconds) {
   const TLaufendeKopie Laufend = LaufendeKopieAbwarten(ASperre.Mutex.get(), AKlasse, ATitel, AMilliseconds);
-  if (Laufend.SperreUebernommen) return TZweiterStart::ErsteKopie;
+  if (Laufend.SperreUebernommen) {
+    ASperre.ZweiteKopie = false;
+    return TZweiterStart::ErsteKopie;
+  }
   // A start that may not open the guard cannot see it go while it waits for the window: the
   // copy that held it may have ended meanwhile, and then the guard is this start's to make.
   if (!Laufend.Fenster) {
-    return !ASperre.Mutex && SperreAbwarten(ASperre, 0) ? TZweiterStart::ErsteKopie : TZweiterStart::NichtsGefunden;
+    return !ASperre.Mutex && SperreHolen(ASperre, kEinVersuch) ? TZweiterStart::ErsteKopie
+                                                                 : TZweiterStart::NichtsGefunden;
   }
   // This start holds the foreground the user gave it; pass that right on, or the running copy
-  // may only flash in the taskbar.
-  DWORD Prozess = ProzessFuerVordergrund(Laufend.Fenster, AKlasse);
-  // A wait that ended at its bound names the first window with the title, maybe another
-  // program's, while the copy's own, still hidden, lies further down the list.
-  if (!Prozess) Prozess = ProzessFuerVordergrund(utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel), AKlasse);
-  if (Prozess) AllowSetForegroundWindow(Prozess);
+  // may only flash in the taskbar. A wait that ended at its bound names the first window with the
+  // title, maybe another program's, while the copy's own, still hidden, lies further down the list.
+  HWND Empfaenger = Laufend.Fenster;
+  if (!ProzessFuerVordergrund(Empfaenger, AKlasse)) Empfaenger = utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel);
+  DADOMAT_NAHT("Zweitstart.Vordergrund", Empfaenger);
+  if (const DWORD Prozess = ProzessFuerVordergrund(Empfaenger, AKlasse)) AllowSetForegroundWindow(Prozess);
   const TRegistrySettings Anfrage = TRegistrySettings::rsSetFocus(L"");
   if (WriteRegistrySettings(APostfach, Anfrage) && !RegistrySettingsPending(APostfach, Anfrage)) {
     return TZweiterStart::Uebergeben;
@@ -117,7 +134,7 @@ TZweiterStart AnKopieUebergeben(TInstanzSperre& ASperre, const wchar_t* AKlasse,
   // guard up (or its end abandons it); this start then goes on as the first copy, and its own
   // watcher drops the request as stale.
   DADOMAT_NAHT("Zweitstart.Unbeantwortet");
-  if (SperreAbwarten(ASperre, AMutexMilliseconds)) return TZweiterStart::ErsteKopie;
+  if (SperreHolen(ASperre, AMutexMilliseconds)) return TZweiterStart::ErsteKopie;
   return TZweiterStart::Unbeantwortet;
 }
 
@@ -127,12 +144,12 @@ TZweiterStart AnLaufendeKopieUebergeben(TInstanzSperre& ASperre) {
 
 TWaechterRahmen::TWaechterRahmen(HWND AWnd, TSperrRahmen& ASperre, const std::wstring& APostfach)
     : FWnd(AWnd), FSperre(ASperre), FPostfach(APostfach) {
-  Starten(true);
+  Starten(TAlteAnfragen::Verwerfen);
   if (Application) Application->OnTerminate = {this, &TWaechterRahmen::AnwendungEndet};
 }
 
-void TWaechterRahmen::Starten(bool AAlteVerwerfen) {
-  FWatcher = TWatchRegistrySettings::Create(FWnd, FPostfach, {this, &TWaechterRahmen::WatcherEnded}, AAlteVerwerfen);
+void TWaechterRahmen::Starten(TAlteAnfragen AAlte) {
+  FWatcher = TWatchRegistrySettings::Create(FWnd, FPostfach, {this, &TWaechterRahmen::WatcherEnded}, AAlte);
 }
 
 void TWaechterRahmen::AnwendungEndet(TObject*) {
@@ -143,7 +160,7 @@ void TWaechterRahmen::WatcherEnded(TObject* ASender) {
   // A watcher stopped by the frame ends without an error; only a death is handled, and only
   // that of the watcher that runs now. A death around the accepted close (or one whose notice
   // comes only while the close waits for the watcher) is still reported and its request still
-  // answered; only a closing copy needs no replacement and keeps its guard to the end.
+  // answered; a closing copy makes no replacement.
   if (!FWatcher || ASender != FWatcher.get() || !FWatcher->FatalException()) return;
   const bool Schliesst = FWatcher->Terminated();
   const std::exception_ptr Tod = FWatcher->FatalException();
@@ -156,13 +173,16 @@ void TWaechterRahmen::WatcherEnded(TObject* ASender) {
     FErsetzt = true;
     FGestorben = std::move(FWatcher);
     try {
-      Starten(false);
+      Starten(TAlteAnfragen::Beantworten);
       Ersetzt = true;
     } catch (...) {
       ErsatzFehler = std::current_exception();
     }
   }
-  if (!Ersetzt && !Schliesst) FSperre.Aufgeben();
+  // With no watcher left, closing or not, this copy takes no request any more: the guard goes
+  // before the error box, which waits for the user, so that a start meanwhile is the first copy
+  // instead of waiting in vain for an answer or for the guard.
+  if (!Ersetzt) FSperre.Aufgeben();
   // Its writer counts it handed over.
   AnswerRequest(FWnd, Genommen);
   if (ErsatzFehler) {

@@ -14,11 +14,14 @@
 
 class TObject;
 class TWatchRegistrySettings;
+enum class TAlteAnfragen;
 
-// The guard's mutex handle (empty when it could not be created), whether another copy already
-// runs, and the guard's name. A failed creation counts as a first start, except when access was
-// denied: the mutex then exists, made by a copy running as administrator, and this start is a
-// second one that has no mutex to wait on; it can only try to make the guard again.
+// The guard's mutex handle (empty when it could not be created), whether another copy holds the
+// guard, and the guard's name. At a start a failed creation counts as a first start (with no
+// mutex), except when access was denied: the mutex then exists, made by a copy running as
+// administrator, and this start is a second one that has no mutex to wait on; it can only try to
+// make the guard again. ZweiteKopie stays true until a second start takes the guard for itself
+// (TZweiterStart::ErsteKopie).
 struct TInstanzSperre {
   UniqueKernelHandle Mutex;
   bool ZweiteKopie = false;
@@ -37,7 +40,8 @@ enum class TZweiterStart {
   Unbeantwortet,   // nobody took the request (or it could not be written), and the guard could not
                    // be had within the bound: its mutex stayed held, or, for a start that may not
                    // open it, it still existed
-  ErsteKopie,      // the running copy has ended, and this thread owns the guard's mutex now
+  ErsteKopie,      // the running copy has ended, and this thread owns the guard's mutex now: one it
+                   // waited for, or made anew; no other failure of the creation counts here
 };
 
 // A second start's whole work: find the running copy and ask it to come to the front. A start
@@ -47,7 +51,7 @@ enum class TZweiterStart {
 // meant for a copy that is closing: the start then waits for the guard, at most
 // kAufFreieSperreWarten, and goes on as the first copy when it gets it (a start without a mutex
 // to wait on tries to make the guard anew meanwhile, and once more when it found no window);
-// ASperre then holds it.
+// ASperre then holds it, and its ZweiteKopie is false.
 TZweiterStart AnLaufendeKopieUebergeben(TInstanzSperre& ASperre);
 inline constexpr DWORD kAufLaufendeKopieWarten = 5000;
 inline constexpr DWORD kAufFreieSperreWarten = 10000;
@@ -105,10 +109,11 @@ private:
 // application's error box on the main thread; a request it took and had not answered is answered
 // here, and the replacement drops nothing, so that no start that counts as handed over goes
 // unanswered (but for a take that fails midway on a value of the wrong type: it drops what it
-// had read). When no watcher runs after a death (a second death, or a replacement that could
-// not be made) the guard ASperre is given up, so that later starts, which nobody would answer,
-// run as first copies instead of waiting in vain. A death once the close was accepted is
-// reported and answered too, with no replacement, and the guard is kept to the end.
+// had read). When no watcher runs after a death (a second death, a replacement that could not
+// be made, or any death once the close was accepted, which is reported and answered too but not
+// replaced) the guard ASperre is given up at once, before the error box, so that later starts,
+// which nobody would answer, run as first copies instead of waiting in vain. After a close
+// without a death the guard is kept until the watcher has ended, and given up with the block.
 class TWaechterRahmen {
 public:
   TWaechterRahmen(HWND AWnd, TSperrRahmen& ASperre, const std::wstring& APostfach = kPostfach);
@@ -117,7 +122,7 @@ public:
   TWaechterRahmen& operator=(const TWaechterRahmen&) = delete;
 
 private:
-  void Starten(bool AAlteVerwerfen);
+  void Starten(TAlteAnfragen AAlte);
   void WatcherEnded(TObject* ASender);
   void AnwendungEndet(TObject* ASender);
 

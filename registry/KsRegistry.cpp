@@ -70,13 +70,23 @@ constexpr DWORD kFollowMilliseconds = 1000;
 constexpr DWORD kFollowStep = 5;
 
 // The mailbox's lock: a named mutex, held for the registry calls of one write or one take.
-// A holder that dies leaves it abandoned, which hands it on like a release.
+// A holder that dies leaves it abandoned, which hands it on like a release. A lock this user may
+// not open was made by a copy running as administrator, which holds it: it is waited for like
+// any other, within the same bound, by asking for it again until that copy's few calls are over
+// and the name is free.
 class TPostfachSperre {
 public:
   explicit TPostfachSperre(const std::wstring& AKey) {
-    FMutex.reset(CreateMutexW(nullptr, FALSE, PostfachSperrName(AKey).c_str()));
+    const std::wstring Name = PostfachSperrName(AKey);
+    const ULONGLONG Ende = GetTickCount64() + kLockMilliseconds;
+    for (;;) {
+      FMutex.reset(CreateMutexW(nullptr, FALSE, Name.c_str()));
+      if (FMutex || GetLastError() != ERROR_ACCESS_DENIED || GetTickCount64() >= Ende) break;
+      Sleep(kFollowStep);
+    }
     if (!FMutex) return;
-    const DWORD Result = WaitForSingleObject(FMutex.get(), kLockMilliseconds);
+    const ULONGLONG Jetzt = GetTickCount64();
+    const DWORD Result = WaitForSingleObject(FMutex.get(), Jetzt < Ende ? static_cast<DWORD>(Ende - Jetzt) : 0);
     FHeld = Result == WAIT_OBJECT_0 || Result == WAIT_ABANDONED;
   }
   ~TPostfachSperre() {
@@ -155,6 +165,9 @@ bool TakeRegistrySettings(const std::wstring& AKey, TRegistrySettings& ASettings
     // deletion of the key, and go with it unread; the next cycle tries again.
     const TPostfachSperre Sperre(AKey);
     if (!Sperre.Held()) return false;
+    DADOMAT_NAHT("Postfach.Gesperrt");
+    // Looked at only now: a close that began while the take waited for the lock, or had just
+    // got it, leaves the request to its writer.
     if (AStop && WaitForSingleObject(AStop, 0) == WAIT_OBJECT_0) return false;
     TRegistry Reg(KEY_ALL_ACCESS);
     Reg.RootKey = HKEY_CURRENT_USER;

@@ -123,14 +123,14 @@ TWatchRegistrySettings::TWatchRegistrySettings(HWND AAppHandle, const std::wstri
     : FAppHandle(AAppHandle), FAppName(AAppName) {}
 
 std::unique_ptr<TWatchRegistrySettings> TWatchRegistrySettings::Create(HWND AAppHandle, const std::wstring& AAppName,
-                                                                       TNotifyEvent AOnTerminate, bool ADropStale) {
+                                                                       TNotifyEvent AOnFinished, TAlteAnfragen AAlte) {
   DADOMAT_NAHT("Waechter.Anlegen");
   std::unique_ptr<TWatchRegistrySettings> Watcher(new TWatchRegistrySettings(AAppHandle, AAppName));
-  Watcher->OnTerminate = std::move(AOnTerminate);
+  Watcher->OnFinished = std::move(AOnFinished);
   // Requests left from before this copy started are stale: dropped unanswered, here rather than
   // on the new thread, so that they are gone when Create returns without waiting for the
   // thread to run. A second start that sees the main window may then write.
-  if (ADropStale) {
+  if (AAlte == TAlteAnfragen::Verwerfen) {
     TRegistrySettings Stale;
     TakeRegistrySettings(AAppName, Stale);
   }
@@ -147,7 +147,8 @@ void TWatchRegistrySettings::Execute() {
     // A copy whose close has begun leaves new requests where they are: a start that wrote one
     // then must see it untaken, wait for the guard and become the first copy, not count as
     // handed over to a copy that is about to end. The take looks at the stop under the mailbox's
-    // lock, so a write lands either before a take that answers it or after the close began.
+    // lock, so a request is either taken before the close began, and answered, or left in the
+    // mailbox: written after the close began, or written before and not taken by then.
     if (Terminated()) return;
     // Kept in the object until answered: should the watcher die before, its owner answers.
     if (TakeRegistrySettings(FAppName, FTaken, TerminateEvent())) {

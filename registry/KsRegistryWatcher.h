@@ -18,21 +18,27 @@ inline constexpr DWORD kWatcherSafetyPollMilliseconds = 5000;
 // field empty nothing is sent.
 void AnswerRequest(HWND AAppHandle, const TRegistrySettings& ARequest);
 
+// What a new watcher does with the requests it finds in the mailbox before it runs: a copy's
+// first watcher drops them unanswered, as left from before the copy started; one that replaces a
+// watcher of the same copy finds no stale ones, only requests whose writers still wait, and
+// answers them.
+enum class TAlteAnfragen { Verwerfen, Beantworten };
+
 class TWatchRegistrySettings : public TThread {
 public:
-  // Drops the stale requests (unless ADropStale is false: a watcher that replaces one of the same
-  // copy finds none, only requests that are still waited for), then creates the watcher and lets
-  // it run: a request written after Create has returned is acted on. The watcher sleeps until
-  // the mailbox changes, Terminate, or its safety poll. From Terminate on it takes nothing: a
-  // request that lands then stays in the mailbox for the start that wrote it to find untaken;
-  // one taken before is still answered. AOnTerminate becomes the thread's OnTerminate before it
-  // starts.
+  // Deals with the requests already there as AAlte says, then creates the watcher and lets it
+  // run: a request written after Create has returned is acted on. The watcher sleeps until the
+  // mailbox changes, Terminate, or its safety poll. From Terminate on it takes nothing: a
+  // request that lands then, or lies there untaken, stays in the mailbox for the start that
+  // wrote it to find untaken; one taken before is still answered. AOnFinished becomes the
+  // thread's OnFinished before it starts.
   static std::unique_ptr<TWatchRegistrySettings> Create(HWND AAppHandle, const std::wstring& AAppName,
-                                                        TNotifyEvent AOnTerminate = {}, bool ADropStale = true);
+                                                        TNotifyEvent AOnFinished = {},
+                                                        TAlteAnfragen AAlte = TAlteAnfragen::Verwerfen);
   ~TWatchRegistrySettings() override = default;
 
   // What the watcher has taken and not answered yet: all fields empty unless it ended between a
-  // take and its answer, by an exception. Read only once it has ended (in OnTerminate or after
+  // take and its answer, by an exception. Read only once it has ended (in OnFinished or after
   // WaitFor).
   const TRegistrySettings& Taken() const noexcept { return FTaken; }
 

@@ -71,8 +71,6 @@ constexpr std::uint32_t Pause = 50;
 struct TUebrig {
   std::wstring Alt;
   std::wstring Neu;
-  bool Leer() const noexcept { return Alt.empty() && Neu.empty(); }
-  bool operator==(const TUebrig&) const = default;
 };
 
 // Puts the closed file ANeu in AZiel's place: an existing target is replaced with ASicherung as

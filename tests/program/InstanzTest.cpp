@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -43,9 +44,9 @@ const wchar_t* KlasseRegistriert() {
   return kKlasse;
 }
 
-// The first copy: owns the mutex from its start; after ATitleAfterMs (negative: never) its
-// window gets the title and is shown; when told to stop, it releases the mutex or, by default,
-// ends owning it, which abandons it.
+// The first copy: owns the mutex from its start; after ATitleAfterMs (negative: not by itself), or
+// when told to, its window gets the title and is shown; when told to stop, it releases the mutex
+// or, by default, ends owning it, which abandons it.
 class FirstCopy {
 public:
   explicit FirstCopy(int ATitleAfterMs, bool AReleases = false)
@@ -58,6 +59,7 @@ public:
     WaitForSingleObject(FThread.get(), INFINITE);
   }
   void Stop() { FStop = true; }
+  void Zeigen() { FZeigen = true; }
   std::atomic<HWND> Window{nullptr};
 
 private:
@@ -70,7 +72,8 @@ private:
     Self->FOwning = true;
     const ULONGLONG Begin = GetTickCount64();
     while (!Self->FStop) {
-      if (Self->FTitleAfterMs >= 0 && !Self->Window && GetTickCount64() - Begin >= ULONGLONG(Self->FTitleAfterMs)) {
+      if (!Self->Window && (Self->FZeigen || (Self->FTitleAfterMs >= 0 &&
+                                              GetTickCount64() - Begin >= ULONGLONG(Self->FTitleAfterMs)))) {
         SetWindowTextW(Wnd, (L"Test " + kName).c_str());
         ShowWindow(Wnd, SW_SHOWNOACTIVATE);
         Self->Window = Wnd;
@@ -89,17 +92,44 @@ private:
   UniqueKernelHandle FThread;
   std::atomic<bool> FOwning{false};
   std::atomic<bool> FStop{false};
+  std::atomic<bool> FZeigen{false};
 };
 
-double Since(std::chrono::steady_clock::time_point ABegin) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ABegin).count();
-}
+// The rounds of a start's wait for the running copy, counted at their seam; at round ARunde the
+// hook does ATun, so that it happens while the wait runs, after it has looked that many times less
+// one, every time.
+class WarteRunden {
+public:
+  WarteRunden(int ARunde, std::function<void()> ATun) : FRunde(ARunde), FTun(std::move(ATun)) {
+    sAktiv = this;
+    NahtHaken().store(&WarteRunden::Haken);
+  }
+  ~WarteRunden() {
+    NahtHaken().store(nullptr);
+    sAktiv = nullptr;
+  }
+  int Runden() const { return FRunden; }
 
+private:
+  static void Haken(const char* AName, void*) {
+    WarteRunden* Self = sAktiv;
+    if (!Self || std::string(AName) != "Zweitstart.Warten") return;
+    if (++Self->FRunden == Self->FRunde && Self->FTun) Self->FTun();
+  }
+  static inline WarteRunden* sAktiv = nullptr;
+  const int FRunde;
+  const std::function<void()> FTun;
+  int FRunden = 0;
+};
+
+// The copy's window gets its title only after the wait has looked once and found nothing.
 TEST(LaufendeKopie, AWindowThatGetsItsTitleLaterIsWaitedFor) {
-  FirstCopy First(400);
+  FirstCopy First(-1);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+  const WarteRunden Warte(2, [&] { First.Zeigen(); });
   const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 20000);
+  EXPECT_GE(Warte.Runden(), 2);
   EXPECT_FALSE(Found.SperreUebernommen);
   EXPECT_NE(Found.Fenster, nullptr);
   EXPECT_EQ(Found.Fenster, First.Window.load());
@@ -133,8 +163,8 @@ TEST(LaufendeKopie, AForeignWindowWithTheSameTitleEndIsNotTheRunningCopy) {
 }
 
 // A first copy that ends while a start waits for its window, its thread abandoning the mutex or
-// releasing it first: the wait ends with it, long before its bound, and leaves the waiting
-// thread owning the mutex, as the new first copy.
+// releasing it first: the wait ends with it, at its first look, and leaves the waiting thread
+// owning the mutex, as the new first copy.
 TEST(LaufendeKopie, AFirstCopyThatEndsHandsTheMutexToTheWait) {
   constexpr DWORD Bound = 60000;
   for (const bool Releases : {false, true}) {
@@ -146,32 +176,26 @@ TEST(LaufendeKopie, AFirstCopyThatEndsHandsTheMutexToTheWait) {
       return Handle;
     }();
     ASSERT_NE(Mine.get(), nullptr);
-    const auto Begin = std::chrono::steady_clock::now();
+    const WarteRunden Warte(0, {});
     const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, Bound);
     EXPECT_TRUE(Found.SperreUebernommen);
     EXPECT_EQ(Found.Fenster, nullptr);
-    EXPECT_LT(Since(Begin), Bound / 2) << "waited for a copy that had ended";
+    EXPECT_EQ(Warte.Runden(), 1) << "waited for a copy that had ended";
     // Only the owner can release it.
     EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the waiting thread does not own the mutex";
   }
 }
 
-// The same while the wait runs: the first copy ends after the wait has begun.
+// The same while the wait runs: the first copy ends after the wait has found it holding the
+// mutex once.
 TEST(LaufendeKopie, AFirstCopyThatEndsDuringTheWaitHandsTheMutexOn) {
   constexpr DWORD Bound = 60000;
   FirstCopy First(-1);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  const UniqueKernelHandle Ender(CreateThread(
-      nullptr, 0,
-      [](void* AFirst) noexcept -> DWORD {
-        Sleep(300);
-        static_cast<FirstCopy*>(AFirst)->Stop();
-        return 0;
-      },
-      &First, 0, nullptr));
+  const WarteRunden Warte(2, [&] { First.Stop(); });
   const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, Bound);
-  WaitForSingleObject(Ender.get(), INFINITE);
+  EXPECT_GE(Warte.Runden(), 2);
   EXPECT_TRUE(Found.SperreUebernommen);
   EXPECT_TRUE(ReleaseMutex(Mine.get())) << "the waiting thread does not own the mutex";
 }
@@ -260,13 +284,17 @@ TEST_F(ZweiterStart, AtTheBoundAWindowOfAnyClassWhoseTitleEndsWithTheTextGetsThe
 }
 
 // A copy that is closing: it has shown its window, then closes its mutex handle without
-// releasing the mutex, which stays owned until its thread ends 3 s later, and its watcher takes
-// nothing any more. A start that meets it writes a request nobody takes; it waits for the mutex
-// and, when that comes free (here abandoned), goes on as the first copy.
+// releasing the mutex, which stays owned until its thread ends once the start has found its
+// request untaken, and its watcher takes nothing any more. A start that meets it writes a request
+// nobody takes; it waits for the mutex and, when that comes free (here abandoned), goes on as the
+// first copy.
 TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosingCopyEnds) {
   std::atomic<bool> Shown{false};
   std::atomic<bool> CloseHandleNow{false};
   std::atomic<bool> Closed{false};
+  static HANDLE sUnbeantwortet = nullptr;
+  const UniqueKernelHandle Unbeantwortet(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  sUnbeantwortet = Unbeantwortet.get();
   std::thread Closing([&] {
     HANDLE Mutex = CreateMutexW(nullptr, TRUE, kName.c_str());
     const UniqueHwnd Wnd(CreateWindowExW(0, KlasseRegistriert(), (L"Test " + kName).c_str(),
@@ -276,11 +304,11 @@ TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosi
     while (!CloseHandleNow) Sleep(1);
     CloseHandle(Mutex);
     Closed = true;
-    const ULONGLONG End = GetTickCount64() + 3000;
-    while (GetTickCount64() < End) {
+    // Answers what the start's window search sends meanwhile.
+    const HANDLE Warten = Unbeantwortet.get();
+    while (MsgWaitForMultipleObjects(1, &Warten, FALSE, 60000, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
       MSG Msg;
       while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
-      Sleep(5);
     }
   });
   while (!Shown) Sleep(1);
@@ -288,11 +316,14 @@ TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosi
   ASSERT_TRUE(Mine.ZweiteKopie);
   CloseHandleNow = true;
   while (!Closed) Sleep(1);
-  const auto Begin = std::chrono::steady_clock::now();
+  NahtHaken().store([](const char* AName, void*) {
+    if (std::string(AName) == "Zweitstart.Unbeantwortet") SetEvent(sUnbeantwortet);
+  });
   const TZweiterStart Result = AnKopieUebergeben(Mine, kKlasse, kName, kName, 5000);
-  const double Took = Since(Begin);
+  NahtHaken().store(nullptr);
+  SetEvent(Unbeantwortet.get());
   Closing.join();
-  EXPECT_EQ(Result, TZweiterStart::ErsteKopie) << "after " << Took << " ms";
+  EXPECT_EQ(Result, TZweiterStart::ErsteKopie);
   EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the mutex";
 }
 
@@ -313,6 +344,63 @@ TEST(ZweiterStartVordergrund, OnlyAWindowOfTheProgramsOwnClassIsGivenTheForegrou
   ASSERT_EQ(Gefunden, First.Window.load());
   EXPECT_EQ(ProzessFuerVordergrund(Gefunden, kKlasse), GetCurrentProcessId());
   EXPECT_EQ(ProzessFuerVordergrund(nullptr, kKlasse), 0u);
+}
+
+// The foreground right goes, through the whole hand-over, to a window of the copy's own class:
+// the one the wait found, or, when the wait ended at its bound on another program's window of the
+// same title, the copy's hidden window below it; with no window of the copy's class, to nobody.
+HWND gVordergrund = nullptr;
+int gVordergrundMal = 0;
+void VordergrundMerken(const char* AName, void* AWert) {
+  if (std::string(AName) != "Zweitstart.Vordergrund") return;
+  gVordergrund = static_cast<HWND>(AWert);
+  ++gVordergrundMal;
+}
+
+TEST_F(ZweiterStart, TheForegroundRightGoesToTheCopysOwnWindowThroughTheHandOver) {
+  struct Row {
+    const char* What;
+    bool Eigenes;  // a window of the copy's class with the title
+    bool Sichtbar;
+    bool Fremdes;  // another program's window of the same title, on top
+  };
+  const Row Rows[] = {
+      {"the copy's window is up", true, true, false},
+      {"the wait ends on a foreign window above the copy's hidden one", true, false, true},
+      {"only a foreign window", false, false, true},
+  };
+  FirstCopy First(-1);
+  TInstanzSperre Mine = InstanzSperreAnlegen(kName.c_str());
+  ASSERT_TRUE(Mine.ZweiteKopie);
+  for (const Row& R : Rows) {
+    SCOPED_TRACE(R.What);
+    UniqueHwnd Eigenes;
+    UniqueHwnd Fremdes;
+    if (R.Eigenes) {
+      Eigenes.reset(CreateWindowExW(0, KlasseRegistriert(), (L"Test " + kName).c_str(),
+                                    WS_OVERLAPPED | (R.Sichtbar ? WS_VISIBLE : 0), 0, 0, 100, 100, nullptr, nullptr,
+                                    GetModuleHandleW(nullptr), nullptr));
+      ASSERT_TRUE(Eigenes);
+    }
+    if (R.Fremdes) {
+      Fremdes.reset(CreateWindowExW(0, L"STATIC", (L"Ordner " + kName).c_str(), WS_OVERLAPPED | WS_VISIBLE, 0, 0,
+                                    100, 100, nullptr, nullptr, nullptr, nullptr));
+      ASSERT_TRUE(Fremdes);
+      SetWindowPos(Fremdes.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      ASSERT_EQ(utils::FindWindowByTitleEnd(kName), Fremdes.get()) << "the foreign window is not the first match";
+    }
+    gVordergrund = nullptr;
+    gVordergrundMal = 0;
+    Taker Running;
+    NahtHaken().store(&VordergrundMerken);
+    const TZweiterStart Result = AnKopieUebergeben(Mine, kKlasse, kName, kName, 300);
+    NahtHaken().store(nullptr);
+    EXPECT_EQ(Result, TZweiterStart::Uebergeben);
+    EXPECT_EQ(Running.Stop(), std::vector<std::wstring>{L"1"}) << "the set-focus requests written";
+    EXPECT_EQ(gVordergrundMal, 1);
+    EXPECT_EQ(gVordergrund, Eigenes.get()) << "the window whose process gets the foreground right";
+    EXPECT_EQ(ProzessFuerVordergrund(gVordergrund, kKlasse), R.Eigenes ? GetCurrentProcessId() : 0u);
+  }
 }
 
 // ---- The guard's creation ----------------------------------------------------------------
@@ -461,41 +549,66 @@ TEST_F(ZweiterStart, ARequestWrittenWhileTheCopyClosesLeavesTheStartTheFirstCopy
 // A copy running as administrator, closing: its guard, which this user may not open, and its
 // window stand while the start writes a request that nobody takes. The start has no mutex to
 // wait on; it tries the guard again within its bound and, once the copy has closed it, makes it
-// anew and goes on as the first copy. A guard that stays is waited out to the bound.
+// anew and goes on as the first copy. A guard that stays is waited out to the bound. What takes
+// the guard's place while the start is held right after its write decides the rest: a guard
+// open to this user, made by a copy that started meanwhile, is waited on as any other; another
+// object of its name makes the creation fail otherwise, which after a written request makes no
+// first copy (it might be a second watcher on the mailbox it wrote to).
 TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardBecomesTheFirstCopyWhenTheGuardGoes) {
+  enum class Danach { Bleibt, Nichts, OffenFrei, OffenGehalten, FremdesObjekt };
   struct Row {
     const char* What;
-    bool SperreGeht;
+    Danach Platz;
     DWORD Grenze;
     TZweiterStart Ergebnis;
+    bool MitMutex;  // the start has a handle to the guard at the end
+    bool Besitzt;   // and owns it
   };
   const Row Rows[] = {
-      {"the guard goes while the start waits", true, 30000, TZweiterStart::ErsteKopie},
-      {"the guard stays", false, 300, TZweiterStart::Unbeantwortet},
+      {"the guard goes while the start waits", Danach::Nichts, 30000, TZweiterStart::ErsteKopie, true, true},
+      {"the guard stays", Danach::Bleibt, 300, TZweiterStart::Unbeantwortet, false, false},
+      {"a free guard open to this user takes its place", Danach::OffenFrei, 30000, TZweiterStart::ErsteKopie, true,
+       true},
+      {"a held guard open to this user takes its place", Danach::OffenGehalten, 300, TZweiterStart::Unbeantwortet,
+       true, false},
+      {"another object of its name takes its place", Danach::FremdesObjekt, 300, TZweiterStart::Unbeantwortet, false,
+       false},
   };
   for (const Row& R : Rows) {
     SCOPED_TRACE(R.What);
     const std::wstring SperrName = kName + L"Verweigert" + std::to_wstring(&R - Rows);
     const UniqueKernelHandle Unbeantwortet(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    const UniqueKernelHandle Getauscht(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     std::atomic<bool> Bereit{false};
     std::atomic<bool> Ende{false};
+    std::atomic<bool> Ersetzt{true};
     std::thread Kopie([&] {
       UniqueKernelHandle Sperre = testhilfen::VerweigerteSperre(SperrName.c_str());
+      UniqueKernelHandle Ersatz;
       const UniqueHwnd Wnd(CreateWindowExW(0, KlasseRegistriert(), (L"Test " + kName).c_str(),
                                            WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
                                            GetModuleHandleW(nullptr), nullptr));
       Bereit = Sperre && Wnd;
       const HANDLE Warten = Unbeantwortet.get();
       while (!Ende) {
-        if (R.SperreGeht && Sperre && WaitForSingleObject(Warten, 0) == WAIT_OBJECT_0) {
+        if (R.Platz != Danach::Bleibt && Sperre && WaitForSingleObject(Warten, 0) == WAIT_OBJECT_0) {
           ReleaseMutex(Sperre.get());
           Sperre.reset();
+          // Made before the start goes on, so that it meets this and not an empty name.
+          if (R.Platz == Danach::OffenFrei || R.Platz == Danach::OffenGehalten) {
+            Ersatz.reset(CreateMutexW(nullptr, R.Platz == Danach::OffenGehalten, SperrName.c_str()));
+          } else if (R.Platz == Danach::FremdesObjekt) {
+            Ersatz.reset(CreateEventW(nullptr, TRUE, FALSE, SperrName.c_str()));
+          }
+          Ersetzt = R.Platz == Danach::Nichts || (Ersatz && GetLastError() != ERROR_ALREADY_EXISTS);
+          SetEvent(Getauscht.get());
         }
         MSG Msg;
         while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&Msg);
         MsgWaitForMultipleObjects(1, &Warten, FALSE, 5, QS_ALLINPUT);
       }
       if (Sperre) ReleaseMutex(Sperre.get());
+      if (Ersatz && R.Platz == Danach::OffenGehalten) ReleaseMutex(Ersatz.get());
     });
     struct Beenden {
       std::thread& T;
@@ -510,19 +623,30 @@ TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardBecomesTheFirstCopyWhenTheGuard
     ASSERT_TRUE(Mine.ZweiteKopie);
     ASSERT_FALSE(Mine.Mutex) << "this user may open the guard";
     static HANDLE sUnbeantwortet = nullptr;
+    static HANDLE sGetauscht = nullptr;
+    static bool sTauschAbwarten = false;
     sUnbeantwortet = Unbeantwortet.get();
+    sGetauscht = Getauscht.get();
+    sTauschAbwarten = R.Platz != Danach::Bleibt;
     NahtHaken().store([](const char* AName, void*) {
-      if (std::string(AName) == "Zweitstart.Unbeantwortet") SetEvent(sUnbeantwortet);
+      if (std::string(AName) != "Zweitstart.Unbeantwortet") return;
+      SetEvent(sUnbeantwortet);
+      if (sTauschAbwarten) WaitForSingleObject(sGetauscht, 30000);
     });
     const TZweiterStart Ergebnis = AnKopieUebergeben(Mine, kKlasse, kName, kName, 5000, R.Grenze);
     NahtHaken().store(nullptr);
     EXPECT_EQ(WaitForSingleObject(Unbeantwortet.get(), 0), static_cast<DWORD>(WAIT_OBJECT_0))
         << "the request was taken";
+    EXPECT_TRUE(Ersetzt) << "what takes the guard's place could not be made";
+    if (R.Platz == Danach::FremdesObjekt) {
+      const TInstanzSperre Nochmal = InstanzSperreAnlegen(SperrName.c_str());
+      EXPECT_FALSE(Nochmal.Mutex || Nochmal.ZweiteKopie) << "the creation did not fail otherwise";
+    }
     EXPECT_EQ(Ergebnis, R.Ergebnis);
-    EXPECT_EQ(static_cast<bool>(Mine.Mutex), R.SperreGeht);
+    EXPECT_EQ(static_cast<bool>(Mine.Mutex), R.MitMutex);
+    EXPECT_EQ(Mine.ZweiteKopie, R.Ergebnis != TZweiterStart::ErsteKopie);
     if (Mine.Mutex) {
-      EXPECT_FALSE(Mine.ZweiteKopie);
-      EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the guard";
+      EXPECT_EQ(static_cast<bool>(ReleaseMutex(Mine.Mutex.get())), R.Besitzt) << "whether the start owns the guard";
     }
     RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
   }
@@ -530,15 +654,18 @@ TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardBecomesTheFirstCopyWhenTheGuard
 
 // A start that may not open the guard and finds no window: the copy that held the guard has
 // ended before the window wait was over (here, before it began). Its guard gone, the start makes
-// it and is the first copy; a guard that stays leaves it with nothing found, as before.
+// it and is the first copy; a guard that stays leaves it with nothing found, as before, and so
+// does another object of the guard's name, which the start cannot make its own.
 TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardAndFindsNoWindowTakesTheGuardIfItWent) {
   const struct {
     const char* What;
     bool SperreGeht;
+    bool FremdesObjekt;
     TZweiterStart Ergebnis;
   } Rows[] = {
-      {"the guard went", true, TZweiterStart::ErsteKopie},
-      {"the guard stays", false, TZweiterStart::NichtsGefunden},
+      {"the guard went", true, false, TZweiterStart::ErsteKopie},
+      {"the guard stays", false, false, TZweiterStart::NichtsGefunden},
+      {"another object took its name", true, true, TZweiterStart::NichtsGefunden},
   };
   for (const auto& R : Rows) {
     SCOPED_TRACE(R.What);
@@ -548,12 +675,19 @@ TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardAndFindsNoWindowTakesTheGuardIf
     TInstanzSperre Mine = InstanzSperreAnlegen(SperrName.c_str());
     ASSERT_TRUE(Mine.ZweiteKopie);
     ASSERT_FALSE(Mine.Mutex) << "this user may open the guard";
+    UniqueKernelHandle Objekt;
     if (R.SperreGeht) {
       ReleaseMutex(Fremd.get());
       Fremd.reset();
     }
+    if (R.FremdesObjekt) {
+      Objekt.reset(CreateEventW(nullptr, TRUE, FALSE, SperrName.c_str()));
+      ASSERT_TRUE(Objekt);
+    }
     EXPECT_EQ(AnKopieUebergeben(Mine, kKlasse, SperrName, SperrName, 100, 100), R.Ergebnis);
-    EXPECT_EQ(static_cast<bool>(Mine.Mutex), R.SperreGeht);
+    const bool Erste = R.Ergebnis == TZweiterStart::ErsteKopie;
+    EXPECT_EQ(static_cast<bool>(Mine.Mutex), Erste);
+    EXPECT_EQ(Mine.ZweiteKopie, !Erste);
     if (Mine.Mutex) {
       EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the guard";
     }
@@ -571,6 +705,8 @@ TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardAndFindsNoWindowTakesTheGuardIf
 std::atomic<int> gWaechterTode{0};
 std::atomic<bool> gNachschieben{false};
 std::atomic<bool> gErsatzVerweigern{false};
+// Every watcher the frame set out to make, the refused one included.
+std::atomic<int> gAngelegt{0};
 void WaechterToeten(const char* AName, void*) {
   const std::string Name(AName);
   if (Name == "Waechter.Genommen" && gWaechterTode > 0) {
@@ -583,7 +719,10 @@ void WaechterToeten(const char* AName, void*) {
     }
     throw std::runtime_error("Der W\xC3\xA4" "chter ist gestorben");
   }
-  if (Name == "Waechter.Anlegen" && gErsatzVerweigern) throw std::runtime_error("Kein Thread f\xC3\xBCr den W\xC3\xA4" "chter");
+  if (Name == "Waechter.Anlegen") {
+    ++gAngelegt;
+    if (gErsatzVerweigern) throw std::runtime_error("Kein Thread f\xC3\xBCr den W\xC3\xA4" "chter");
+  }
 }
 
 int gFokusAnfragen = 0;
@@ -614,26 +753,16 @@ private:
   UniqueHwnd FWnd;
 };
 
-// Whether a later start, on another thread, gets the guard AName: it has been given up, released
-// or closed.
-bool SperreFrei(const std::wstring& AName) {
-  bool Frei = false;
-  std::thread Anderer([&] {
-    const UniqueKernelHandle M(CreateMutexW(nullptr, FALSE, AName.c_str()));
-    const DWORD W = M ? WaitForSingleObject(M.get(), 0) : WAIT_FAILED;
-    Frei = W == WAIT_OBJECT_0 || W == WAIT_ABANDONED;
-    if (Frei) ReleaseMutex(M.get());
-  });
-  Anderer.join();
-  return Frei;
-}
+using testhilfen::SperreFrei;
 
 // A watcher that dies of an exception (thrown at its seam after a take): its error reaches the
 // application's error box on the main thread, and the request it took is answered all the same.
 // The first death is made good by a new watcher, which drops nothing: it answers the request
 // written while the first one died, and the next. After a second death, or when no replacement
 // can be made, the guard is given up, so that a later start becomes the first copy instead of
-// waiting for an answer that never comes; and the frame still ends without a fault.
+// waiting for an answer that never comes; and the frame still ends without a fault. The counts
+// are exact: each answer comes once and stays the only one over a short span, the frame makes no
+// watcher beyond its one replacement, and a request nobody answers still lies in the mailbox.
 TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGivenUp) {
   ASSERT_NE(Application, nullptr);
   const std::wstring Tod = L"Der W\u00e4chter ist gestorben";
@@ -645,12 +774,17 @@ TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGive
     bool Beantwortet;  // the request after the deaths is answered
     bool SperreAufgegeben;
     std::vector<std::wstring> Fehler;
+    int Angelegt;  // watchers the frame set out to make over its life
   };
   const Row Rows[] = {
-      {"one death: replaced", 1, false, 2, true, false, {Tod}},
-      {"two deaths: the guard given up", 2, false, 2, false, true, {Tod, Tod}},
+      {"one death: replaced", 1, false, 2, true, false, {Tod}, 2},
+      {"two deaths: the guard given up", 2, false, 2, false, true, {Tod, Tod}, 2},
       {"no replacement can be made: the guard given up", 1, true, 1, false, true,
-       {Tod, L"Kein Thread f\u00fcr den W\u00e4chter"}},
+       {Tod, L"Kein Thread f\u00fcr den W\u00e4chter"}, 2},
+  };
+  // What must last: no further answer comes within it.
+  const auto Bleibt = [](int AAntworten) {
+    return !testhilfen::WaitUntil([&] { return gFokusAnfragen != AAntworten; }, std::chrono::milliseconds(300));
   };
   const Hauptfenster Haupt;
   ASSERT_NE(Haupt.Handle(), nullptr);
@@ -663,6 +797,7 @@ TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGive
     // Under the mailbox's lock, as a second start writes: a take must not delete the key under it.
     const auto Anfrage = [] { return WriteRegistrySettings(kName, TRegistrySettings::rsSetFocus(L"")); };
     gFokusAnfragen = 0;
+    gAngelegt = 0;
     gWaechterTode = R.Tode;
     gNachschieben = true;
     NahtHaken().store(&WaechterToeten);
@@ -681,16 +816,22 @@ TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGive
       EXPECT_EQ(Box.Texte, R.Fehler);
       EXPECT_TRUE(testhilfen::WaitUntil([&] { return gFokusAnfragen == R.Antworten; }))
           << gFokusAnfragen << " answers";
+      EXPECT_TRUE(Bleibt(R.Antworten)) << gFokusAnfragen << " answers: one was answered twice";
       ASSERT_TRUE(Anfrage());
       // Without a watcher, a second long enough for one that answers within milliseconds.
       EXPECT_EQ(testhilfen::WaitUntil([&] { return gFokusAnfragen == R.Antworten + 1; },
                                       std::chrono::milliseconds(R.Beantwortet ? 10000 : 1000)),
                 R.Beantwortet);
+      const int Ende = R.Antworten + (R.Beantwortet ? 1 : 0);
+      EXPECT_TRUE(Bleibt(Ende)) << gFokusAnfragen << " answers after the last request";
+      EXPECT_EQ(RegistrySettingsPending(kName, TRegistrySettings::rsSetFocus(L"")), !R.Beantwortet)
+          << "whether the last request still lies in the mailbox";
       EXPECT_EQ(SperreFrei(SperrName), R.SperreAufgegeben);
     }
     NahtHaken().store(nullptr);
     Application->OnException = {};
     EXPECT_EQ(Box.Texte, R.Fehler) << "errors reported after the frame ended";
+    EXPECT_EQ(gAngelegt, R.Angelegt) << "watchers made";
     RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
   }
 }

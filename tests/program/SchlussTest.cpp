@@ -10,6 +10,7 @@
 #include "registry/Anfragen.h"
 #include "registry/KsRegistry.h"
 #include "testhilfen/FehlerBox.h"
+#include "testhilfen/PostfachHilfen.h"
 #include "testhilfen/Win32Hilfen.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ TEST(Schluss, ARequestWrittenAfterTheCloseWasAcceptedLeavesTheStartTheFirstCopy)
   Schluss Naehte;
   TZweiterStart Ergebnis = TZweiterStart::NichtsGefunden;
   TInstanzSperre Start;
+  bool AlsZweiter = false;
   bool Besitzt = false;
   std::thread Zweiter;
   int Antworten = -1;
@@ -96,6 +98,7 @@ TEST(Schluss, ARequestWrittenAfterTheCloseWasAcceptedLeavesTheStartTheFirstCopy)
       Zweiter = std::thread([&] {
         if (WaitForSingleObject(Naehte.Angenommen.get(), 60000) == WAIT_OBJECT_0) {
           Start = InstanzSperreAnlegen(kName.c_str());
+          AlsZweiter = Start.ZweiteKopie;
           if (Start.ZweiteKopie) Ergebnis = AnKopieUebergeben(Start, kKlasse, kName, kName, 5000, 30000);
           // Only the owner can release it.
           Besitzt = Start.Mutex && ReleaseMutex(Start.Mutex.get());
@@ -117,8 +120,9 @@ TEST(Schluss, ARequestWrittenAfterTheCloseWasAcceptedLeavesTheStartTheFirstCopy)
     Zweiter.join();
     Antworten = Form->Anfragen;
   }
-  EXPECT_TRUE(Start.ZweiteKopie);
+  EXPECT_TRUE(AlsZweiter);
   EXPECT_EQ(Ergebnis, TZweiterStart::ErsteKopie);
+  EXPECT_FALSE(Start.ZweiteKopie) << "the start that took the guard still counts as a second one";
   EXPECT_EQ(Antworten, 0) << "the closing copy answered the request";
   EXPECT_TRUE(Besitzt) << "the start does not own the guard";
   RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
@@ -185,6 +189,131 @@ TEST(Schluss, AWatcherThatDiesAfterTheCloseWasAcceptedStillAnswersAndIsReported)
   EXPECT_EQ(Antworten, 1) << "the request the dying watcher took was not answered";
   ASSERT_EQ(Box.Texte.size(), 1u) << "the death was not reported";
   EXPECT_EQ(Box.Texte[0], L"Der W\u00e4chter ist gestorben");
+  RegDeleteTreeW(HKEY_CURRENT_USER, Postfach.c_str());
+}
+
+// The same death during the close, with a start while its error box is open (the user has not
+// answered it yet): the copy takes no request any more and gives its guard up before the box, so
+// the start is the first copy, as the program block decides it (here the guard is gone, so it is
+// one at once; had it still found the guard, it would write and wait for it). The box stands in
+// for the user who reads it: it holds the main thread until the start has ended, handling what
+// a start's window search sends meanwhile.
+struct StartImFehlerkasten {
+  void Melden(TObject*, const std::exception& AError) {
+    Texte.push_back(ExceptionMessage(AError));
+    SperreWarFrei = testhilfen::SperreFrei(Name);
+    const UniqueKernelHandle Fertig(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    std::thread Start([&] {
+      Sperre = InstanzSperreAnlegen(Name.c_str());
+      Erste = !Sperre.ZweiteKopie ||
+              AnKopieUebergeben(Sperre, kKlasse, kName, Name, kAufLaufendeKopieWarten) == TZweiterStart::ErsteKopie;
+      // Only the owner can release it.
+      Besitzt = Sperre.Mutex && ReleaseMutex(Sperre.Mutex.get());
+      SetEvent(Fertig.get());
+    });
+    const HANDLE Warten = Fertig.get();
+    while (MsgWaitForMultipleObjects(1, &Warten, FALSE, 60000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+      MSG Msg;
+      PeekMessageW(&Msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    Start.join();
+  }
+  std::wstring Name;
+  std::vector<std::wstring> Texte;
+  bool SperreWarFrei = false;
+  TInstanzSperre Sperre;
+  bool Erste = false;
+  bool Besitzt = false;
+};
+
+TEST(Schluss, AStartWhileTheErrorBoxOfADeathDuringTheCloseIsOpenBecomesTheFirstCopy) {
+  AlteSchlussNachrichtVerwerfen();
+  const std::wstring Postfach = kName + L"TodStart";
+  RegDeleteTreeW(HKEY_CURRENT_USER, Postfach.c_str());
+  TodBeimSchluss Naehte;
+  StartImFehlerkasten Box;
+  Box.Name = Postfach;
+  int Antworten = -1;
+  {
+    TApplication Anwendung(kKlasse);
+    Anwendung.OnException = {&Box, &StartImFehlerkasten::Melden};
+    TKopieForm* Form = nullptr;
+    Anwendung.CreateForm(Form);
+    ASSERT_NE(Form->Handle(), nullptr);
+    {
+      TSperrRahmen Sperre(UniqueKernelHandle(CreateMutexW(nullptr, TRUE, Postfach.c_str())));
+      gTod = &Naehte;
+      NahtHaken().store(&TodHalten);
+      struct HakenAus {
+        ~HakenAus() {
+          NahtHaken().store(nullptr);
+          gTod = nullptr;
+        }
+      } AmEnde;
+      const TWaechterRahmen Waechter(Form->Handle(), Sperre, Postfach);
+      ASSERT_TRUE(WriteRegistrySettings(Postfach, TRegistrySettings::rsSetFocus(L"")));
+      ASSERT_EQ(WaitForSingleObject(Naehte.Genommen.get(), 60000), static_cast<DWORD>(WAIT_OBJECT_0));
+      PostMessageW(Form->Handle(), WM_CLOSE, 0, 0);
+      Anwendung.Run();
+    }
+    Antworten = Form->Anfragen;
+    Anwendung.OnException = {};
+  }
+  ASSERT_EQ(Box.Texte.size(), 1u) << "the death was not reported";
+  EXPECT_TRUE(Box.SperreWarFrei) << "the closing copy kept its guard while its box was open";
+  EXPECT_TRUE(Box.Erste) << "the start is no first copy";
+  EXPECT_TRUE(Box.Besitzt) << "the start does not own the guard";
+  EXPECT_EQ(Antworten, 1) << "only the request the dying watcher took is answered";
+  EXPECT_EQ(Naehte.Angelegt, 1) << "a closing copy made a replacement";
+  RegDeleteTreeW(HKEY_CURRENT_USER, Postfach.c_str());
+}
+
+// A copy whose watcher died before its close and whose replacement could not be made runs on
+// without a watcher and without its guard; its close then has no watcher to stop, and ends as
+// any other: Run returns, and nothing more is reported than the two errors.
+void OhneErsatz(const char* AName, void*) {
+  const std::string Name(AName);
+  if (Name == "Waechter.Genommen") throw std::runtime_error("Der W\xC3\xA4" "chter ist gestorben");
+  if (Name == "Waechter.Anlegen" && gTod) {
+    if (++gTod->Angelegt > 1) throw std::runtime_error("Kein Thread f\xC3\xBCr den W\xC3\xA4" "chter");
+  }
+}
+
+TEST(Schluss, ACopyWhoseWatcherCouldNotBeReplacedStillCloses) {
+  AlteSchlussNachrichtVerwerfen();
+  const std::wstring Postfach = kName + L"OhneErsatz";
+  RegDeleteTreeW(HKEY_CURRENT_USER, Postfach.c_str());
+  TodBeimSchluss Naehte;
+  FehlerBox Box;
+  bool Frei = false;
+  {
+    TApplication Anwendung(kKlasse);
+    Anwendung.OnException = {&Box, &FehlerBox::Melden};
+    TKopieForm* Form = nullptr;
+    Anwendung.CreateForm(Form);
+    ASSERT_NE(Form->Handle(), nullptr);
+    {
+      TSperrRahmen Sperre(UniqueKernelHandle(CreateMutexW(nullptr, TRUE, Postfach.c_str())));
+      gTod = &Naehte;
+      NahtHaken().store(&OhneErsatz);
+      struct HakenAus {
+        ~HakenAus() {
+          NahtHaken().store(nullptr);
+          gTod = nullptr;
+        }
+      } AmEnde;
+      const TWaechterRahmen Waechter(Form->Handle(), Sperre, Postfach);
+      ASSERT_TRUE(WriteRegistrySettings(Postfach, TRegistrySettings::rsSetFocus(L"")));
+      ASSERT_TRUE(testhilfen::WaitUntil([&] { return Box.Texte.size() == 2; })) << Box.Texte.size() << " errors";
+      Frei = testhilfen::SperreFrei(Postfach);
+      PostMessageW(Form->Handle(), WM_CLOSE, 0, 0);
+      Anwendung.Run();
+    }
+    Anwendung.OnException = {};
+  }
+  EXPECT_EQ(Naehte.Angelegt, 2);
+  EXPECT_TRUE(Frei) << "the copy kept its guard with no watcher";
+  EXPECT_EQ(Box.Texte, (std::vector<std::wstring>{L"Der W\u00e4chter ist gestorben", L"Kein Thread f\u00fcr den W\u00e4chter"}));
   RegDeleteTreeW(HKEY_CURRENT_USER, Postfach.c_str());
 }
 

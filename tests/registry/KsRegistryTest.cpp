@@ -234,33 +234,53 @@ TEST_F(Mailbox, AStopSignalledWhileTheTakeWaitsForTheLockLeavesTheRequest) {
 }
 
 // The lock held by someone else: a short hold delays a write or a take, a hold of seconds makes
-// it give up with False and touch nothing.
+// it give up with False and touch nothing. The same when the holder is a copy running as
+// administrator, whose lock this user may not open: it is held all the same.
 TEST_F(Mailbox, AWriteOrTakeWaitsForTheLockAndGivesUpAfterSeconds) {
   struct Case {
     const char* What;
     bool Write;
     DWORD HoldMs;
+    bool Verweigert;  // made under a security that denies this user every access
     bool Result;
   };
   const Case Cases[] = {
-      {"write, short hold", true, 100, true},
-      {"write, long hold", true, 4000, false},
-      {"take, short hold", false, 100, true},
-      {"take, long hold", false, 4000, false},
+      {"write, short hold", true, 100, false, true},
+      {"write, long hold", true, 4000, false, false},
+      {"take, short hold", false, 100, false, true},
+      {"take, long hold", false, 4000, false, false},
+      {"write, short hold, a lock this user may not open", true, 100, true, true},
+      {"write, long hold, a lock this user may not open", true, 4000, true, false},
+      {"take, short hold, a lock this user may not open", false, 100, true, true},
+      {"take, long hold, a lock this user may not open", false, 4000, true, false},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.What);
     RegDeleteTreeW(HKEY_CURRENT_USER, Name.c_str());
     if (!C.Write) Put(kValueSetFocus, L"1");
     std::atomic<bool> Holding{false};
+    std::atomic<bool> Abgewiesen{false};
     bool Result = !C.Result;
     {
       std::jthread Holder([&] {
+        if (C.Verweigert) {
+          const UniqueKernelHandle Lock = testhilfen::VerweigerteSperre(PostfachSperrName(Name).c_str());
+          // Made and owned here; another handle to it is refused, as to a copy without those rights.
+          const UniqueKernelHandle Noch(CreateMutexW(nullptr, FALSE, PostfachSperrName(Name).c_str()));
+          Abgewiesen = Lock && !Noch && GetLastError() == ERROR_ACCESS_DENIED;
+          Holding = true;
+          Sleep(C.HoldMs);
+          ReleaseMutex(Lock.get());
+          return;
+        }
         const TLock Lock(Name);
         Holding = true;
         Sleep(C.HoldMs);
       });
       while (!Holding) Sleep(1);
+      if (C.Verweigert) {
+        ASSERT_TRUE(Abgewiesen) << "the lock could not be made closed to this user";
+      }
       TRegistrySettings R;
       Result = C.Write ? WriteRegistrySettings(Name, TRegistrySettings::rsClose(L""))
                        : TakeRegistrySettings(Name, R);
@@ -557,8 +577,8 @@ private:
 
 // A copy whose close has begun (Terminate) takes no request written after that: it stays in the
 // mailbox, where the start that wrote it finds it untaken and waits to become the first copy.
-// Nor does a watcher that was on its way to the mailbox's lock when the close began: the take
-// looks at the stop once it holds the lock. A request taken before the close began is still
+// Nor does a watcher that was on its way to the mailbox's lock, or had just got it, when the
+// close began: the take looks at the stop once it holds the lock. A request taken before the close began is still
 // answered while the owner waits for the watcher. The seams put the write and the close in the
 // order of each case.
 TEST_F(Receiver, TheCloseDecidesWhichRequestsTheWatcherStillAnswers) {
@@ -571,6 +591,7 @@ TEST_F(Receiver, TheCloseDecidesWhichRequestsTheWatcherStillAnswers) {
   const Case Cases[] = {
       {"written after the close began", "Waechter.Runde", false, false},
       {"the close began while the take went for the lock", "Postfach.Nehmen", true, false},
+      {"the close began once the take held the lock", "Postfach.Gesperrt", true, false},
       {"taken before the close began", "Waechter.Genommen", true, true},
   };
   for (const Case& C : Cases) {

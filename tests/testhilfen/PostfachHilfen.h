@@ -1,10 +1,12 @@
 #pragma once
 // What the mailbox and guard tests share: a notice of subkeys created or deleted directly under
 // HKEY_CURRENT_USER (where a mailbox key comes and goes), the mailbox's lock held from outside,
-// as any writer of the mailbox may hold it, and a guard this user may not open.
+// as any writer of the mailbox may hold it, a guard this user may not open, and whether a guard
+// is free.
 #include <windows.h>
 
 #include <string>
+#include <thread>
 
 #include "komponenten/Handles.h"
 #include "utils/Identitaet.h"
@@ -68,6 +70,20 @@ inline UniqueKernelHandle VerweigerteSperre(const wchar_t* AName) {
   SetSecurityDescriptorDacl(&Sd, TRUE, &Leer, FALSE);
   SECURITY_ATTRIBUTES Sa{sizeof Sa, &Sd, FALSE};
   return UniqueKernelHandle(CreateMutexW(&Sa, TRUE, AName));
+}
+
+// Whether a later start, on another thread, gets the guard AName now: it has been given up,
+// released or closed (or abandoned).
+inline bool SperreFrei(const std::wstring& AName) {
+  bool Frei = false;
+  std::thread Anderer([&] {
+    const UniqueKernelHandle M(CreateMutexW(nullptr, FALSE, AName.c_str()));
+    const DWORD W = M ? WaitForSingleObject(M.get(), 0) : WAIT_FAILED;
+    Frei = W == WAIT_OBJECT_0 || W == WAIT_ABANDONED;
+    if (Frei) ReleaseMutex(M.get());
+  });
+  Anderer.join();
+  return Frei;
 }
 
 }  // namespace testhilfen
