@@ -15,6 +15,7 @@
 #include <richedit.h>
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
 #include <limits>
 #include <ostream>
@@ -637,6 +638,56 @@ TEST(Schrift, EverySizeIsMadeFromItsPointsAtTheDrawingDpiAndReadsBackUnchanged) 
       EXPECT_EQ(Gelesen.Size(), Punkte);
     }
   }
+}
+
+// A size that comes as a pixel height at a DPI (the system's message font, a form's design) is
+// drawn at exactly that height there and scaled from it as MulDiv does elsewhere; copies keep
+// it, and a size in points replaces it. Rounded through whole points, -14 at 96 dpi (10.5 pt)
+// came back as -15.
+TEST(Schrift, APixelHeightKeepsItsHeightAtItsDpiAndIsScaledFromItElsewhere) {
+  const struct {
+    int Hoehe, Dpi;
+  } Faelle[] = {{-12, 96}, {-14, 96}, {-15, 96}, {-11, 96}, {-16, 120}, {-19, 96}, {-21, 144}, {13, 96}};
+  for (const auto& F : Faelle) {
+    for (const bool AusLogFont : {false, true}) {
+      SCOPED_TRACE(testing::Message() << F.Hoehe << " px at " << F.Dpi << " dpi" << (AusLogFont ? ", from a LOGFONT" : ""));
+      TFont Schrift;
+      if (AusLogFont) {
+        LOGFONTW Beschreibung{};
+        Beschreibung.lfHeight = F.Hoehe;
+        wcscpy(Beschreibung.lfFaceName, L"Tahoma");
+        Schrift.SetLogFont(Beschreibung, F.Dpi);
+      } else {
+        Schrift.SetHeight(F.Hoehe, F.Dpi);
+      }
+      TFont Kopie, Gesicht;
+      Kopie.Assign(Schrift);
+      Gesicht.AssignFace(Schrift);
+      for (const int Dpi : {96, 120, 144, 168, 192}) {
+        const int Soll = Dpi == F.Dpi ? F.Hoehe : MulDiv(F.Hoehe, Dpi, F.Dpi);
+        EXPECT_EQ(Schrift.Height(Dpi), Soll) << Dpi << " dpi";
+        EXPECT_EQ(Schrift.LogFont(Dpi).lfHeight, Soll) << Dpi << " dpi";
+        EXPECT_EQ(Kopie.Height(Dpi), Soll) << Dpi << " dpi, a copy";
+        EXPECT_EQ(Gesicht.Height(Dpi), Soll) << Dpi << " dpi, the face taken";
+      }
+      EXPECT_EQ(Schrift.Size(), -MulDiv(F.Hoehe, 72, F.Dpi)) << "its points, rounded";
+      Schrift.SetSize(11);
+      EXPECT_EQ(Schrift.Height(F.Dpi), -MulDiv(11, F.Dpi, 72)) << "points replace the pixel height";
+    }
+  }
+  // The same height at the same DPI is the same font: no change notice.
+  TFont Ziel, Quelle;
+  Ziel.SetHeight(-14, 96);
+  Quelle.SetHeight(-14, 96);
+  Zaehler Z;
+  Ziel.OnChange = {&Z, &Zaehler::Geaendert};
+  Ziel.Assign(Quelle);
+  EXPECT_EQ(Z.Meldungen, 0);
+  // 11 points is -15 at 96 dpi, another font than -14 there, though both say 11 points.
+  Quelle.SetSize(11);
+  Ziel.Assign(Quelle);
+  EXPECT_EQ(Z.Meldungen, 1);
+  EXPECT_EQ(Ziel.Height(96), -15);
 }
 
 // The host's rounding rule is the platform's.
