@@ -17,11 +17,12 @@
 
 #include <cwchar>
 #include <functional>
-#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "MalDurchFaelle.h"
 
 // The layer's subclass procedure of native controls, looked for in a window's subclass chain.
 LRESULT CALLBACK LayerSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR) noexcept;
@@ -700,20 +701,10 @@ TEST(Schrift, TheHostRuleRoundsAsMulDiv) {
       }
     }
   }
-  // At the ends of int, where a result that fits is exact and one that does not is -1, and a
-  // result of exactly INT_MIN, which fits, is -1 too.
-  constexpr int Max = std::numeric_limits<int>::max();
-  constexpr int Min = std::numeric_limits<int>::min();
-  const struct {
-    int Wert, Mal, Durch;
-  } Enden[] = {
-      {Max, 1, 1},   {Max, 2, 2},   {Max, 120, 72}, {Max, 2, 1},   {-Max, 1, 1},  {Max, -1, 1},
-      {Min, 1, 2},   {Min, 120, 72}, {Min, 2, 1},   {Min, -1, 1},  {Min, 1, -1},  {Max, 72, 120},
-      {Min, 72, 96}, {Max, 192, 72}, {Max, 72, 96}, {Max, 1, 0},   {Min, 1, 1},   {Min, 2, 2},
-  };
-  for (const auto& F : Enden) {
-    EXPECT_EQ(schriftgrad::MalDurch(F.Wert, F.Mal, F.Durch), MulDiv(F.Wert, F.Mal, F.Durch))
-        << F.Wert << " * " << F.Mal << " / " << F.Durch;
+  // The rows the host rule is held to: the platform gives the same.
+  for (const auto& F : maldurch::Faelle) {
+    EXPECT_EQ(MulDiv(F.Wert, F.Mal, F.Durch), F.Ergebnis) << F.Wert << " * " << F.Mal << " / " << F.Durch;
+    EXPECT_EQ(schriftgrad::MalDurch(F.Wert, F.Mal, F.Durch), F.Ergebnis) << "built for Windows";
   }
 }
 
