@@ -6,6 +6,7 @@
 #include "testhilfen/AnwendungsUmgebung.h"
 #include "komponenten/Button.h"
 #include "komponenten/Font.h"
+#include "komponenten/FontDialog.h"
 #include "komponenten/Form.h"
 #include "komponenten/Menu.h"
 #include "komponenten/RichEdit.h"
@@ -20,6 +21,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MalDurchFaelle.h"
@@ -689,6 +691,62 @@ TEST(Schrift, APixelHeightKeepsItsHeightAtItsDpiAndIsScaledFromItElsewhere) {
   Ziel.Assign(Quelle);
   EXPECT_EQ(Z.Meldungen, 1);
   EXPECT_EQ(Ziel.Height(96), -15);
+}
+
+// The font dialog's choice is held in points, as the dialog's own point size says, though the
+// dialog hands back a pixel height as well: a size chosen at 96 dpi is then made from its points
+// at 120 dpi too. Taken as the pixel height alone, 14 points (-19 at 96 dpi) became -24 at 120
+// dpi instead of -23. The dialog is the platform's, confirmed by a thread of the test's as a user
+// would, once with the size it opened on and once with a size typed into its size box.
+TEST_F(Komponenten, TheFontDialogsChoiceIsItsPointSizeAtEveryDpi) {
+  const struct {
+    const wchar_t* Getippt;  // into the size box, or nullptr
+    int Punkte;
+  } Faelle[] = {{nullptr, 14}, {L"14", 14}, {L"10", 10}, {L"22", 22}};
+  ASSERT_EQ(ScreenDpi(), 96) << "the test display";
+  Form->Show();
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(testing::Message() << (F.Getippt ? "typed " : "opened on ") << F.Punkte);
+    TFontDialog Dialog(Form.get());
+    Dialog.Font.SetName(L"Arial");
+    Dialog.Font.SetSize(F.Getippt ? 12 : F.Punkte);
+    const DWORD Faden = GetCurrentThreadId();
+    bool Bestaetigt = false;
+    std::thread Benutzer([&] {
+      HWND Fenster = nullptr;
+      for (int i = 0; i < 600 && !Fenster; ++i) {
+        EnumThreadWindows(
+            Faden,
+            [](HWND W, LPARAM AGefunden) {
+              wchar_t Klasse[16]{};
+              GetClassNameW(W, Klasse, 16);
+              if (std::wstring(Klasse) != L"#32770" || !IsWindowVisible(W)) return TRUE;
+              *reinterpret_cast<HWND*>(AGefunden) = W;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&Fenster));
+        if (!Fenster) Sleep(50);
+      }
+      if (!Fenster) return;
+      if (F.Getippt) {
+        // As typing does: the box's text, then its notice to the dialog.
+        const HWND Groesse = GetDlgItem(Fenster, 0x472);
+        SetWindowTextW(Groesse, F.Getippt);
+        SendMessageW(Fenster, WM_COMMAND, MAKEWPARAM(0x472, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(Groesse));
+      }
+      Bestaetigt = PostMessageW(Fenster, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(GetDlgItem(Fenster, IDOK))) != FALSE;
+    });
+    const bool Ok = Dialog.Execute(Form->Handle());
+    Benutzer.join();
+    ASSERT_TRUE(Bestaetigt) << "the dialog did not come up";
+    ASSERT_TRUE(Ok);
+    EXPECT_EQ(Dialog.Font.Size(), F.Punkte);
+    for (const int Dpi : {96, 120, 144, 192}) {
+      EXPECT_EQ(Dialog.Font.Height(Dpi), -MulDiv(F.Punkte, Dpi, 72)) << Dpi << " dpi";
+    }
+  }
+  EXPECT_TRUE(Fehlermeldungen.empty());
 }
 
 // The host's rounding rule is the platform's.
