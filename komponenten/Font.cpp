@@ -41,6 +41,7 @@ void TFont::AssignFace(const TFont& ASource) {
 }
 
 void TFont::SetName(const std::wstring& AName) { FName = AName; Changed(); }
+
 bool TFont::SameSize(const TFont& AOther) const {
   return FSize == AOther.FSize && FHeight == AOther.FHeight && FHeightDpi == AOther.FHeightDpi;
 }

@@ -6,8 +6,8 @@
 //   on every monitor, and a font made from points at any DPI of 72 or more reads back as them;
 // - as a pixel height at a DPI (SetHeight, SetLogFont: the system's message font, a form's
 //   design): that DPI draws exactly that height, another one the height scaled by the two DPIs
-//   as MulDiv does. Going through whole points would round it: -14 px at 96 dpi is 10.5 pt, which
-//   makes -15 px at 96 dpi again.
+//   as MulDiv does. Going through whole points would round it: -14 px at 96 dpi is 10.5 pt, held
+//   as 11 pt that made -15 px at 96 dpi again.
 #include "komponenten/Color.h"
 #include "komponenten/Component.h"
 #include "komponenten/Handles.h"
@@ -54,7 +54,7 @@ public:
   void SetSize(int APoints);
   // The character height in pixels at ADpi, negative as LOGFONT means it (positive: the cell).
   int Height(int ADpi) const;
-  // A character height in pixels at ADpi (> 0; a form's design: 96), kept as it is.
+  // A character height in pixels at ADpi (ADpi > 0; a form's design: 96), kept as it is.
   void SetHeight(int APixels, int ADpi);
   TFontStyles Style() const { return FStyle; }
   void SetStyle(TFontStyles AStyle);
