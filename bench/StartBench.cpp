@@ -7,6 +7,12 @@
 // like-for-like figures. Dadomat is timed a second time until its header can be read from the
 // result area, which costs the reader a few more round trips to its thread; every start is
 // checked for the header, untimed.
+//
+// A median of a program's starts moves between runs with the machine's load by more than the
+// gap this benchmark is asked to decide. So each round starts every program once, one after
+// the other, and the figure to decide on is Dadomat's time over notepad's in the same round,
+// median over the rounds with its quartiles: the spread that remains is the programs', not the
+// machine's drift from one minute to the next.
 #include "e2e/Treiber.h"
 #include "komponenten/Messpunkt.h"
 
@@ -93,6 +99,15 @@ double WindowStart(const std::wstring& AProgram, const std::wstring& AArguments 
   return Window ? Ms : -1;
 }
 
+// The value below which the share AAnteil of the sorted values lies, between neighbours
+// linearly: 0.5 is the median, 0.25 and 0.75 the quartiles.
+double Quantil(const std::vector<double>& ASortiert, double AAnteil) {
+  const double Stelle = AAnteil * static_cast<double>(ASortiert.size() - 1);
+  const std::size_t Unten = static_cast<std::size_t>(Stelle);
+  if (Unten + 1 >= ASortiert.size()) return ASortiert.back();
+  return ASortiert[Unten] + (Stelle - static_cast<double>(Unten)) * (ASortiert[Unten + 1] - ASortiert[Unten]);
+}
+
 // Prints the figures; returns the median, or a negative value when nothing started.
 double Report(const char* AName, std::vector<double> ATimes) {
   std::sort(ATimes.begin(), ATimes.end());
@@ -102,9 +117,23 @@ double Report(const char* AName, std::vector<double> ATimes) {
     std::printf("%-54s no successful start\n", AName);
     return -1;
   }
-  std::printf("%-54s median %7.1f ms  min %7.1f ms  max %7.1f ms  (%zu starts, %d failed)\n", AName,
-              ATimes[ATimes.size() / 2], ATimes.front(), ATimes.back(), ATimes.size(), Failed);
-  return ATimes[ATimes.size() / 2];
+  std::printf("%-54s median %7.1f ms  quartiles %7.1f to %7.1f  min %7.1f  max %7.1f  (%zu starts, %d failed)\n",
+              AName, Quantil(ATimes, 0.5), Quantil(ATimes, 0.25), Quantil(ATimes, 0.75), ATimes.front(),
+              ATimes.back(), ATimes.size(), Failed);
+  return Quantil(ATimes, 0.5);
+}
+
+// Dadomat's time over another program's in the same round, for each round where both started:
+// median and quartiles over the rounds.
+void RoundRatios(const char* AName, const std::vector<double>& ADadomat, const std::vector<double>& AOther) {
+  std::vector<double> Ratios;
+  for (std::size_t i = 0; i < ADadomat.size() && i < AOther.size(); ++i)
+    if (ADadomat[i] > 0 && AOther[i] > 0) Ratios.push_back(ADadomat[i] / AOther[i]);
+  if (Ratios.empty()) return;
+  std::sort(Ratios.begin(), Ratios.end());
+  std::printf("%-54s median %.2f  quartiles %.2f to %.2f  min %.2f  max %.2f  (%zu rounds)\n", AName,
+              Quantil(Ratios, 0.5), Quantil(Ratios, 0.25), Quantil(Ratios, 0.75), Ratios.front(), Ratios.back(),
+              Ratios.size());
 }
 
 // Wine's and Windows' notepad open at the place and size kept under this key, and keep theirs
@@ -200,5 +229,9 @@ int main(int argc, char** argv) {
     std::printf("like for like: Dadomat / notepad %.2f, Dadomat / bare window %.2f (medians)\n", D / NS,
                 D / BS);
   }
+  // The figure to decide on: like for like, round by round.
+  RoundRatios("like for like per round: Dadomat / notepad", Dadomat, NotepadsSized);
+  RoundRatios("like for like per round: Dadomat / bare window", Dadomat, BaresSized);
+  if (!Other.empty()) RoundRatios("per round: Dadomat / other Dadomat", Dadomat, Others);
   return 0;
 }

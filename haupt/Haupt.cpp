@@ -117,7 +117,9 @@ void TForm1::Einrichten() {
   SetMenu(&MainMenu1);
 
   FontDialog1.Font.SetName(L"Courier New");
-  FontDialog1.Font.SetHeight(-19, 96);
+  // 19 pixels at 96 dpi, held as points as the loaded "FontSize" is: a load that finds 14 then
+  // changes nothing, and the font is 14 points at every DPI.
+  FontDialog1.Font.SetSize(14);
   FontDialog1.Font.SetCharset(ANSI_CHARSET);
   FontDialog1.Font.SetColor(clWindowText);
 

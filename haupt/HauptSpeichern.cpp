@@ -3,6 +3,7 @@
 #include "haupt/Haupt.h"
 #include "haupt/Speichern.h"
 #include "komponenten/Nachgeladen.h"
+#include "komponenten/Naht.h"
 #include "komponenten/SystemError.h"
 #include "utils/SicherSpeichern.h"
 
@@ -56,7 +57,10 @@ void TForm1::MenuDateiSpeichernClick(TObject*) {
 
   const std::wstring Text = Memo1.PlainText();
   utils::TUebrig Uebrig;
-  if (const DWORD Fehler = utils::SicherSpeichern(Datei, Text, &Uebrig)) {
+  utils::TDateiOps Dateien = utils::EchteDateiOps();
+  // A test makes the system refuse steps here, as it seldom does, to see what the box then says.
+  DADOMAT_NAHT("Speichern.Dateien", &Dateien);
+  if (const DWORD Fehler = utils::SicherSpeichern(Datei, Text, Dateien, &Uebrig)) {
     throw Exception(haupt::SpeicherFehlerText(Datei, SystemErrorText(Fehler), Uebrig.Alt, Uebrig.Neu));
   }
   // A save that worked has put the new file in the target's place: only the old one can be left.

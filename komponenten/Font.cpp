@@ -20,12 +20,12 @@ int ScreenDpi() {
 // assignment.
 void TFont::Assign(const TFont& ASource) {
   if (&ASource == this) return;
-  if (FName == ASource.FName && FSize == ASource.FSize && FStyle == ASource.FStyle && FColor == ASource.FColor &&
+  if (FName == ASource.FName && SameSize(ASource) && FStyle == ASource.FStyle && FColor == ASource.FColor &&
       FCharset == ASource.FCharset) {
     return;
   }
   FName = ASource.FName;
-  FSize = ASource.FSize;
+  TakeSize(ASource);
   FStyle = ASource.FStyle;
   FColor = ASource.FColor;
   FCharset = ASource.FCharset;
@@ -33,17 +33,47 @@ void TFont::Assign(const TFont& ASource) {
 }
 
 void TFont::AssignFace(const TFont& ASource) {
-  if (FName == ASource.FName && FSize == ASource.FSize && FStyle == ASource.FStyle) return;
+  if (FName == ASource.FName && SameSize(ASource) && FStyle == ASource.FStyle) return;
   FName = ASource.FName;
-  FSize = ASource.FSize;
+  TakeSize(ASource);
   FStyle = ASource.FStyle;
   Changed();
 }
 
 void TFont::SetName(const std::wstring& AName) { FName = AName; Changed(); }
-void TFont::SetSize(int APoints) { FSize = APoints; Changed(); }
-int TFont::Height(int ADpi) const { return schriftgrad::HoeheBei(FSize, ADpi); }
-void TFont::SetHeight(int APixels, int ADpi) { FSize = schriftgrad::PunkteAus(APixels, ADpi); Changed(); }
+
+bool TFont::SameSize(const TFont& AOther) const {
+  return FSize == AOther.FSize && FHeight == AOther.FHeight && FHeightDpi == AOther.FHeightDpi;
+}
+
+void TFont::TakeSize(const TFont& ASource) {
+  FSize = ASource.FSize;
+  FHeight = ASource.FHeight;
+  FHeightDpi = ASource.FHeightDpi;
+}
+
+void TFont::SetSize(int APoints) {
+  FSize = APoints;
+  FHeight = 0;
+  FHeightDpi = 0;
+  Changed();
+}
+
+int TFont::Height(int ADpi) const {
+  return FHeightDpi ? schriftgrad::MalDurch(FHeight, ADpi, FHeightDpi) : schriftgrad::HoeheBei(FSize, ADpi);
+}
+
+void TFont::SetHeight(int APixels, int ADpi) {
+  KeepHeight(APixels, ADpi);
+  Changed();
+}
+
+void TFont::KeepHeight(int APixels, int ADpi) {
+  FSize = schriftgrad::PunkteAus(APixels, ADpi);
+  FHeight = APixels;
+  FHeightDpi = ADpi;
+}
+
 void TFont::SetStyle(TFontStyles AStyle) { FStyle = AStyle; Changed(); }
 void TFont::SetColor(TColor AColor) { FColor = AColor; Changed(); }
 void TFont::SetCharset(std::uint8_t ACharset) { FCharset = ACharset; Changed(); }
@@ -68,7 +98,7 @@ LOGFONTW TFont::LogFont(int ADpi) const {
 
 void TFont::SetLogFont(const LOGFONTW& AFont, int ADpi) {
   FName = AFont.lfFaceName;
-  FSize = schriftgrad::PunkteAus(AFont.lfHeight, ADpi);
+  KeepHeight(AFont.lfHeight, ADpi);
   FStyle = {};
   if (AFont.lfWeight >= FW_BOLD) FStyle.Include(TFontStyle::fsBold);
   if (AFont.lfItalic) FStyle.Include(TFontStyle::fsItalic);

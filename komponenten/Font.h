@@ -1,8 +1,13 @@
 #pragma once
 // TFont: a font description (face, size, style, colour, character set) and the HFONT made from
-// it for a given DPI. The size is held in points; the pixel height is made from it for the DPI
-// that draws (komponenten/Schriftgrad.h), so a point size looks the same on every monitor and
-// reads back unchanged from a font made at any of them.
+// it for a given DPI. A size comes in one of two ways, and is kept the way it came:
+// - in points (SetSize: the font dialog's choice, the stored size): the pixel height is made from
+//   the points for the DPI that draws (komponenten/Schriftgrad.h), so a point size looks the same
+//   on every monitor, and a font made from points at any DPI of 72 or more reads back as them;
+// - as a pixel height at a DPI (SetHeight, SetLogFont: the system's message font, a form's
+//   design): that DPI draws exactly that height, another one the height scaled by the two DPIs
+//   as MulDiv does. Going through whole points would round it: -14 px at 96 dpi is 10.5 pt, held
+//   as 11 pt that made -15 px at 96 dpi again.
 #include "komponenten/Color.h"
 #include "komponenten/Component.h"
 #include "komponenten/Handles.h"
@@ -38,17 +43,18 @@ public:
   // Copies the description; the receiver's OnChange fires once, and not at all when the
   // description is already the same.
   void Assign(const TFont& ASource);
-  // Takes face, size (in points) and style of ASource, and keeps colour and character set;
+  // Takes face, size (as it came) and style of ASource, and keeps colour and character set;
   // OnChange fires once, and not at all when nothing changes.
   void AssignFace(const TFont& ASource);
 
   const std::wstring& Name() const { return FName; }
   void SetName(const std::wstring& AName);
-  int Size() const { return FSize; }  // points
+  // Points; for a size that came as a pixel height, that height's points, rounded.
+  int Size() const { return FSize; }
   void SetSize(int APoints);
-  // The character height in pixels at ADpi, negative as LOGFONT means it.
+  // The character height in pixels at ADpi, negative as LOGFONT means it (positive: the cell).
   int Height(int ADpi) const;
-  // The size of a character height given in pixels at ADpi (a form's design: 96).
+  // A character height in pixels at ADpi (ADpi > 0; a form's design: 96), kept as it is.
   void SetHeight(int APixels, int ADpi);
   TFontStyles Style() const { return FStyle; }
   void SetStyle(TFontStyles AStyle);
@@ -58,17 +64,25 @@ public:
   void SetCharset(std::uint8_t ACharset);
 
   LOGFONTW LogFont(int ADpi) const;
-  // Reads face, size (from the height at ADpi), style and character set back from a LOGFONT.
+  // Reads face, style, character set and the height, as a pixel height at ADpi, from a LOGFONT.
   void SetLogFont(const LOGFONTW& AFont, int ADpi);
   UniqueHfont CreateHandle(int ADpi) const;
 
   TNotifyEvent OnChange;
+  // Sends the change notice with nothing changed: a control then makes its font again, for
+  // example at a new DPI.
+  void Changed();
 
 private:
-  void Changed();
+  bool SameSize(const TFont& AOther) const;
+  void TakeSize(const TFont& ASource);
+  void KeepHeight(int APixels, int ADpi);
 
   std::wstring FName = L"MS Sans Serif";
   int FSize = 8;
+  // A size that came as a pixel height: the height and its DPI; FHeightDpi 0 for points.
+  int FHeight = 0;
+  int FHeightDpi = 0;
   TFontStyles FStyle;
   TColor FColor = clWindowText;
   std::uint8_t FCharset = DEFAULT_CHARSET;

@@ -313,9 +313,10 @@ void TForm::WndProc(TMessage& AMessage) {
         UpdateBoundsFromWindow();
         RefreshFont();
         for (int i = 0; i < ComponentCount(); ++i) {
-          // Assigning a font to itself changes nothing; setting its size makes the control
-          // create it again at the new DPI.
-          if (auto* Control = dynamic_cast<TWinControl*>(Components(i))) Control->Font.SetSize(Control->Font.Size());
+          // Assigning a font to itself changes nothing; the change notice makes the control
+          // create it again at the new DPI. Setting its size would turn a pixel height into
+          // points.
+          if (auto* Control = dynamic_cast<TWinControl*>(Components(i))) Control->Font.Changed();
         }
       }
       // The suggested rectangle may keep the size, so no WM_SIZE need come: the controls are

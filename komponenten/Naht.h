@@ -5,8 +5,8 @@
 // seam is nothing at all.
 //
 // A test sets one hook for the process. It runs on the thread that reaches the seam, with the
-// seam's name and what the seam hands along (a window, or nothing); it may block, and it may
-// throw where the code around the seam runs inside a frame that catches.
+// seam's name and what the seam hands along (a window, a value the test may change, or nothing);
+// it may block, and it may throw where the code around the seam runs inside a frame that catches.
 #ifdef DADOMAT_NAEHTE
 #include <atomic>
 

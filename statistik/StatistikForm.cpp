@@ -2,17 +2,21 @@
 
 #include "komponenten/Handles.h"
 #include "komponenten/Messen.h"
+#include "komponenten/Naht.h"
 
 #include <algorithm>
 
 namespace {
 
-// The system's dialog font, as the user set it (larger text, another face), read at the system
-// DPI and kept as its point size, so the layer makes it for each monitor's DPI.
+// The system's message font (with the user's larger text or another face), read at the system
+// DPI and kept as that pixel height: drawn at the system DPI exactly as the system's own
+// dialogs draw it, at another monitor's DPI scaled from it.
 void DialogSchriftSetzen(TFont& AFont) {
   NONCLIENTMETRICSW Metriken{};
   Metriken.cbSize = sizeof Metriken;
   if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metriken, &Metriken, 0)) return;
+  // A test sets the message font here, as a user's text size would.
+  DADOMAT_NAHT("Statistik.Meldungsschrift", &Metriken.lfMessageFont);
   const UniqueScreenDc Bildschirm(GetDC(nullptr));
   const int SystemDpi = Bildschirm ? GetDeviceCaps(Bildschirm.get(), LOGPIXELSY) : 96;
   AFont.SetLogFont(Metriken.lfMessageFont, SystemDpi > 0 ? SystemDpi : 96);

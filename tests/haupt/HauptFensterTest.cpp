@@ -4,8 +4,11 @@
 #include "hintergrund/Farbtabelle.h"
 #include "hintergrund/KsHintergrund.h"
 #include "komponenten/Application.h"
+#include "komponenten/Naht.h"
 #include "testhilfen/Anwendung.h"
 #include "testhilfen/Rechteck.h"
+#include "testhilfen/Win32Hilfen.h"
+#include "utils/SicherSpeichern.h"
 #include "utils/Identitaet.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +340,93 @@ TEST_F(HauptfensterIntern, AZoomedWindowStaysWhereTheWindowManagerPutItThroughAL
   EXPECT_FALSE(IsZoomed(Fenster));
   EXPECT_TRUE(Rechteck(Fenster) == Normal) << "a restore places the window centred again";
   EXPECT_TRUE(Fehlermeldungen.empty());
+}
+
+// A save whose every rename back is refused: the system put the old file under its interim name
+// and then would not give the target's name to the new one, nor back to the old. The error box
+// names the two files left beside the target, so that the user finds the log. The dialog is the
+// platform's, given the name by a thread of the test's; the refusals come in at the save's seam.
+std::uint32_t AltWegNeuNichtHin(const std::wstring& AZiel, const std::wstring&, const std::wstring& ASicherung) {
+  if (!MoveFileExW(AZiel.c_str(), ASicherung.c_str(), 0)) return GetLastError();
+  return ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+std::uint32_t Verweigert(const std::wstring&, const std::wstring&) { return ERROR_ACCESS_DENIED; }
+
+void DateienVerweigern(const char* AName, void* AWert) {
+  if (std::string(AName) != "Speichern.Dateien") return;
+  auto& Ops = *static_cast<utils::TDateiOps*>(AWert);
+  Ops.Replace = AltWegNeuNichtHin;
+  Ops.Move = Verweigert;
+}
+
+TEST_F(HauptfensterIntern, ASaveThatLeavesFilesBesideTheTargetNamesThemInTheErrorBox) {
+  testhilfen::ScratchDir Ordner;
+  const std::wstring Ziel = Ordner.File(L"wurf.txt");
+  ASSERT_TRUE(testhilfen::WriteBytes(Ziel, "alt"));
+  NahtHaken().store(&DateienVerweigern);
+  struct Ende {
+    ~Ende() { NahtHaken().store(nullptr); }
+  } HakenWeg;
+  const DWORD Faden = GetCurrentThreadId();
+  bool Gegeben = false;
+  std::thread Benutzer([&] {
+    HWND Dialog = nullptr;
+    for (int i = 0; i < 600 && !Dialog; ++i) {
+      EnumThreadWindows(
+          Faden,
+          [](HWND W, LPARAM AGefunden) {
+            wchar_t Klasse[16]{};
+            GetClassNameW(W, Klasse, 16);
+            if (std::wstring(Klasse) != L"#32770" || !IsWindowVisible(W)) return TRUE;
+            *reinterpret_cast<HWND*>(AGefunden) = W;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&Dialog));
+      if (!Dialog) Sleep(50);
+    }
+    if (!Dialog) return;
+    // The file name box (cmb13), then OK; the overwrite question that follows is answered Yes.
+    SetDlgItemTextW(Dialog, 0x47c, Ziel.c_str());
+    Gegeben = PostMessageW(Dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(GetDlgItem(Dialog, IDOK))) != FALSE;
+    for (int i = 0; i < 600; ++i) {
+      HWND Frage = nullptr;
+      EnumThreadWindows(
+          Faden,
+          [](HWND W, LPARAM AGefunden) {
+            wchar_t Klasse[16]{};
+            GetClassNameW(W, Klasse, 16);
+            if (std::wstring(Klasse) != L"#32770" || !IsWindowVisible(W) || !GetDlgItem(W, IDYES)) return TRUE;
+            *reinterpret_cast<HWND*>(AGefunden) = W;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&Frage));
+      if (Frage) {
+        PostMessageW(Frage, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(Frage, IDYES)));
+        return;
+      }
+      if (!IsWindow(Dialog)) return;
+      Sleep(50);
+    }
+  });
+  SendMessageW(Form1->Handle(), WM_COMMAND, Form1->MenuDateiSpeichern.Command(), 0);
+  Benutzer.join();
+  ASSERT_TRUE(Gegeben) << "the save dialog did not come up";
+  std::vector<std::wstring> Uebrig;
+  for (const std::wstring& Name : testhilfen::FileNames(Ordner.Path())) {
+    if (Name != L"wurf.txt") Uebrig.push_back(Name);
+  }
+  ASSERT_EQ(Uebrig.size(), 2u) << "the old file under its interim name and the new one";
+  const std::wstring& Alt = Uebrig[0].ends_with(L".bak") ? Uebrig[0] : Uebrig[1];
+  const std::wstring& Neu = Uebrig[0].ends_with(L".bak") ? Uebrig[1] : Uebrig[0];
+  EXPECT_EQ(testhilfen::ReadBytes(Ordner.File(Alt)), "alt");
+  ASSERT_EQ(Fehlermeldungen.size(), 1u);
+  const std::wstring& Text = Fehlermeldungen[0];
+  // Its last line; without the names the box ends with the system's message.
+  EXPECT_EQ(Text.substr(Text.rfind(L"\r\n") + 2),
+            L"Liegen geblieben: " + Alt + L" (die alte Datei), " + Neu + L" (die neue Datei)")
+      << "the whole text: " << testing::PrintToString(Text);
+  for (const std::wstring& Name : Uebrig) DeleteFileW(Ordner.File(Name).c_str());
 }
 
 }  // namespace

@@ -82,6 +82,16 @@ TEST_F(Hintergrunddialog, StartsWithTheNamesAndNoSelection) {
   EXPECT_EQ(Dialog.Components(0), &Dialog.ListBox1);
 }
 
+// The dialog's own font comes as Tahoma -11 pixels at 96 dpi: exactly that at 96 dpi, scaled
+// from it elsewhere (8 whole points would make 13 and 16 pixels at 120 and 144 dpi).
+TEST_F(Hintergrunddialog, ItsOwnFontIsTahomaElevenPixelsAt96DpiScaledFromThere) {
+  EXPECT_EQ(Dialog.Font.Name(), L"Tahoma");
+  const struct {
+    int Dpi, Hoehe;
+  } Faelle[] = {{96, -11}, {120, -14}, {144, -17}, {192, -22}};
+  for (const auto& F : Faelle) EXPECT_EQ(Dialog.Font.Height(F.Dpi), F.Hoehe) << F.Dpi << " dpi";
+}
+
 TEST_F(Hintergrunddialog, WritingTheEntryClampsIntoTheTable) {
   const std::pair<int, int> Cases[] = {{18, 18}, {-1, 0}, {19, 0}, {1000, 0}, {5, 5}, {0, 0}};
   for (const auto& [Nr, Erwartet] : Cases) {

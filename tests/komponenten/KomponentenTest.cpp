@@ -6,6 +6,7 @@
 #include "testhilfen/AnwendungsUmgebung.h"
 #include "komponenten/Button.h"
 #include "komponenten/Font.h"
+#include "komponenten/FontDialog.h"
 #include "komponenten/Form.h"
 #include "komponenten/Menu.h"
 #include "komponenten/RichEdit.h"
@@ -15,12 +16,15 @@
 #include <richedit.h>
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <functional>
-#include <limits>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "MalDurchFaelle.h"
 
 // The layer's subclass procedure of native controls, looked for in a window's subclass chain.
 LRESULT CALLBACK LayerSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR) noexcept;
@@ -639,6 +643,112 @@ TEST(Schrift, EverySizeIsMadeFromItsPointsAtTheDrawingDpiAndReadsBackUnchanged) 
   }
 }
 
+// A size that comes as a pixel height at a DPI (the system's message font, a form's design) is
+// drawn at exactly that height there and scaled from it as MulDiv does elsewhere; copies keep
+// it, and a size in points replaces it. Rounded through whole points, -14 at 96 dpi (10.5 pt)
+// came back as -15.
+TEST(Schrift, APixelHeightKeepsItsHeightAtItsDpiAndIsScaledFromItElsewhere) {
+  const struct {
+    int Hoehe, Dpi;
+  } Faelle[] = {{-12, 96}, {-14, 96}, {-15, 96}, {-11, 96}, {-16, 120}, {-19, 96}, {-21, 144}, {13, 96}};
+  for (const auto& F : Faelle) {
+    for (const bool AusLogFont : {false, true}) {
+      SCOPED_TRACE(testing::Message() << F.Hoehe << " px at " << F.Dpi << " dpi" << (AusLogFont ? ", from a LOGFONT" : ""));
+      TFont Schrift;
+      if (AusLogFont) {
+        LOGFONTW Beschreibung{};
+        Beschreibung.lfHeight = F.Hoehe;
+        wcscpy(Beschreibung.lfFaceName, L"Tahoma");
+        Schrift.SetLogFont(Beschreibung, F.Dpi);
+      } else {
+        Schrift.SetHeight(F.Hoehe, F.Dpi);
+      }
+      TFont Kopie, Gesicht;
+      Kopie.Assign(Schrift);
+      Gesicht.AssignFace(Schrift);
+      for (const int Dpi : {96, 120, 144, 168, 192}) {
+        const int Soll = Dpi == F.Dpi ? F.Hoehe : MulDiv(F.Hoehe, Dpi, F.Dpi);
+        EXPECT_EQ(Schrift.Height(Dpi), Soll) << Dpi << " dpi";
+        EXPECT_EQ(Schrift.LogFont(Dpi).lfHeight, Soll) << Dpi << " dpi";
+        EXPECT_EQ(Kopie.Height(Dpi), Soll) << Dpi << " dpi, a copy";
+        EXPECT_EQ(Gesicht.Height(Dpi), Soll) << Dpi << " dpi, the face taken";
+      }
+      EXPECT_EQ(Schrift.Size(), -MulDiv(F.Hoehe, 72, F.Dpi)) << "its points, rounded";
+      Schrift.SetSize(11);
+      EXPECT_EQ(Schrift.Height(F.Dpi), -MulDiv(11, F.Dpi, 72)) << "points replace the pixel height";
+    }
+  }
+  // The same height at the same DPI is the same font: no change notice.
+  TFont Ziel, Quelle;
+  Ziel.SetHeight(-14, 96);
+  Quelle.SetHeight(-14, 96);
+  Zaehler Z;
+  Ziel.OnChange = {&Z, &Zaehler::Geaendert};
+  Ziel.Assign(Quelle);
+  EXPECT_EQ(Z.Meldungen, 0);
+  // 11 points is -15 at 96 dpi, another font than -14 there, though both say 11 points.
+  Quelle.SetSize(11);
+  Ziel.Assign(Quelle);
+  EXPECT_EQ(Z.Meldungen, 1);
+  EXPECT_EQ(Ziel.Height(96), -15);
+}
+
+// The font dialog's choice is held in points, as the dialog's own point size says, though the
+// dialog hands back a pixel height as well: a size chosen at 96 dpi is then made from its points
+// at 120 dpi too. Taken as the pixel height alone, 14 points (-19 at 96 dpi) became -24 at 120
+// dpi instead of -23. The dialog is the platform's, confirmed by a thread of the test's as a user
+// would, once with the size it opened on and once with a size typed into its size box.
+TEST_F(Komponenten, TheFontDialogsChoiceIsItsPointSizeAtEveryDpi) {
+  const struct {
+    const wchar_t* Getippt;  // into the size box, or nullptr
+    int Punkte;
+  } Faelle[] = {{nullptr, 14}, {L"14", 14}, {L"10", 10}, {L"22", 22}};
+  ASSERT_EQ(ScreenDpi(), 96) << "the test display";
+  Form->Show();
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(testing::Message() << (F.Getippt ? "typed " : "opened on ") << F.Punkte);
+    TFontDialog Dialog(Form.get());
+    Dialog.Font.SetName(L"Arial");
+    Dialog.Font.SetSize(F.Getippt ? 12 : F.Punkte);
+    const DWORD Faden = GetCurrentThreadId();
+    bool Bestaetigt = false;
+    std::thread Benutzer([&] {
+      HWND Fenster = nullptr;
+      for (int i = 0; i < 600 && !Fenster; ++i) {
+        EnumThreadWindows(
+            Faden,
+            [](HWND W, LPARAM AGefunden) {
+              wchar_t Klasse[16]{};
+              GetClassNameW(W, Klasse, 16);
+              if (std::wstring(Klasse) != L"#32770" || !IsWindowVisible(W)) return TRUE;
+              *reinterpret_cast<HWND*>(AGefunden) = W;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&Fenster));
+        if (!Fenster) Sleep(50);
+      }
+      if (!Fenster) return;
+      if (F.Getippt) {
+        // As typing does: the box's text, then its notice to the dialog.
+        const HWND Groesse = GetDlgItem(Fenster, 0x472);
+        SetWindowTextW(Groesse, F.Getippt);
+        SendMessageW(Fenster, WM_COMMAND, MAKEWPARAM(0x472, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(Groesse));
+      }
+      Bestaetigt = PostMessageW(Fenster, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(GetDlgItem(Fenster, IDOK))) != FALSE;
+    });
+    const bool Ok = Dialog.Execute(Form->Handle());
+    Benutzer.join();
+    ASSERT_TRUE(Bestaetigt) << "the dialog did not come up";
+    ASSERT_TRUE(Ok);
+    EXPECT_EQ(Dialog.Font.Size(), F.Punkte);
+    for (const int Dpi : {96, 120, 144, 192}) {
+      EXPECT_EQ(Dialog.Font.Height(Dpi), -MulDiv(F.Punkte, Dpi, 72)) << Dpi << " dpi";
+    }
+  }
+  EXPECT_TRUE(Fehlermeldungen.empty());
+}
+
 // The host's rounding rule is the platform's.
 TEST(Schrift, TheHostRuleRoundsAsMulDiv) {
   for (const int Durch : {72, 96, 120, 144, 168, 192, -2, 2, 0}) {
@@ -649,20 +759,10 @@ TEST(Schrift, TheHostRuleRoundsAsMulDiv) {
       }
     }
   }
-  // At the ends of int, where a result that fits is exact and one that does not is -1, and a
-  // result of exactly INT_MIN, which fits, is -1 too.
-  constexpr int Max = std::numeric_limits<int>::max();
-  constexpr int Min = std::numeric_limits<int>::min();
-  const struct {
-    int Wert, Mal, Durch;
-  } Enden[] = {
-      {Max, 1, 1},   {Max, 2, 2},   {Max, 120, 72}, {Max, 2, 1},   {-Max, 1, 1},  {Max, -1, 1},
-      {Min, 1, 2},   {Min, 120, 72}, {Min, 2, 1},   {Min, -1, 1},  {Min, 1, -1},  {Max, 72, 120},
-      {Min, 72, 96}, {Max, 192, 72}, {Max, 72, 96}, {Max, 1, 0},   {Min, 1, 1},   {Min, 2, 2},
-  };
-  for (const auto& F : Enden) {
-    EXPECT_EQ(schriftgrad::MalDurch(F.Wert, F.Mal, F.Durch), MulDiv(F.Wert, F.Mal, F.Durch))
-        << F.Wert << " * " << F.Mal << " / " << F.Durch;
+  // The rows the host rule is held to: the platform gives the same.
+  for (const auto& F : maldurch::Faelle) {
+    EXPECT_EQ(MulDiv(F.Wert, F.Mal, F.Durch), F.Ergebnis) << F.Wert << " * " << F.Mal << " / " << F.Durch;
+    EXPECT_EQ(schriftgrad::MalDurch(F.Wert, F.Mal, F.Durch), F.Ergebnis) << "built for Windows";
   }
 }
 

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+#include "MalDurchFaelle.h"
+
 namespace {
 
 using schriftgrad::GewaehltePunkte;
@@ -45,24 +47,9 @@ TEST(Schriftgrad, HeightsOfTheSizesThatDrifted) {
   }
 }
 
-// MulDiv's rounding: to the nearest integer, halves away from zero, whatever the signs; a zero
-// divisor and a result no int holds give -1.
+// MulDiv's rounding (the rows: MalDurchFaelle.h, which the test under Wine holds MulDiv to).
 TEST(Schriftgrad, RoundsAsMulDivDoes) {
-  constexpr int Max = std::numeric_limits<int>::max();
-  constexpr int Min = std::numeric_limits<int>::min();
-  const struct {
-    int Wert, Mal, Durch, Ergebnis;
-  } Faelle[] = {
-      {1, 1, 2, 1},   {-1, 1, 2, -1}, {3, 1, 2, 2},    {-3, 1, 2, -2}, {5, -1, 2, -3},
-      {5, 1, -2, -3}, {-5, 1, -2, 3}, {7, 72, 120, 4}, {-19, 72, 96, -14}, {1, 1, 0, -1},
-      // At the ends of int: what fits is exact, what does not is -1, never a wrapped value.
-      {Max, 1, 1, Max}, {Max, 2, 2, Max}, {Max, 120, 72, -1}, {Max, 2, 1, -1}, {-Max, 1, 1, -Max},
-      {Max, -1, 1, -Max}, {Min, 1, 2, Min / 2}, {Min, 120, 72, -1}, {Min, 2, 1, -1}, {Min, -1, 1, -1},
-      {Min, 1, -1, -1}, {Max, 72, 120, 1288490188}, {Min, 72, 96, -1610612736},
-      // Exactly INT_MIN fits, yet no height could be its negation: -1, as MulDiv gives there.
-      {Min, 1, 1, -1}, {Min, 2, 2, -1},
-  };
-  for (const auto& F : Faelle) {
+  for (const auto& F : maldurch::Faelle) {
     EXPECT_EQ(MalDurch(F.Wert, F.Mal, F.Durch), F.Ergebnis) << F.Wert << " * " << F.Mal << " / " << F.Durch;
   }
 }

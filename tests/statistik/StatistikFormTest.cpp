@@ -1,13 +1,16 @@
-// The statistics dialog as a window, under Wine: its layout when the DPI changes under it.
+// The statistics dialog as a window, under Wine: its font and its layout when the DPI changes
+// under it.
 #include "statistik/StatistikForm.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "komponenten/Application.h"
+#include "komponenten/Naht.h"
 #include "testhilfen/Anwendung.h"
 #include "testhilfen/Rechteck.h"
 
@@ -110,6 +113,58 @@ TEST_F(Statistikdialog, TheOpenDialogFollowsADpiChangeAndGoesBackWithoutDrift) {
     EXPECT_EQ(Wieder96[i].Schrift, Bei96[i].Schrift) << "control " << i;
   }
   Dialog.Hide();
+  EXPECT_TRUE(Fehlermeldungen.empty());
+}
+
+// The message font's height that the next dialog finds, set at the dialog's seam.
+int gMeldungsschrift = 0;
+
+void MeldungsschriftSetzen(const char* AName, void* AWert) {
+  if (std::string(AName) == "Statistik.Meldungsschrift") static_cast<LOGFONTW*>(AWert)->lfHeight = gMeldungsschrift;
+}
+
+// The system's message font at the user's text size, read at 96 dpi: the dialog draws exactly
+// that height at 96 dpi and the height scaled from it at 120 and 144. Rounded through whole
+// points, -14 (10.5 pt) was drawn at -15, and -15 (11.25 pt) at -18 instead of -19 at 120 dpi.
+TEST_F(Statistikdialog, TheSystemsMessageFontKeepsItsPixelHeightAndIsScaledFromIt) {
+  const struct {
+    int Hoehe96, Hoehe120, Hoehe144;
+  } Faelle[] = {{-12, -15, -18}, {-14, -18, -21}, {-15, -19, -23}};
+  NahtHaken().store(&MeldungsschriftSetzen);
+  struct Ende {
+    ~Ende() { NahtHaken().store(nullptr); }
+  } HakenWeg;
+  for (const auto& F : Faelle) {
+    SCOPED_TRACE(testing::Message() << "message font " << F.Hoehe96 << " at 96 dpi");
+    gMeldungsschrift = F.Hoehe96;
+    TStatistikForm Dialog(&Besitzer, 8, {7, 7, 6, 7, 6, 7});
+    Dialog.Show();
+    ASSERT_EQ(Dialog.Dpi(), 96);
+    // Every visible control's font, read from its window.
+    const auto Hoehen = [&] {
+      std::vector<LONG> Liste;
+      for (HWND W = GetWindow(Dialog.Handle(), GW_CHILD); W; W = GetWindow(W, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(W) || W == Dialog.Ansage1.Handle()) continue;
+        LOGFONTW Font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(W, WM_GETFONT, 0, 0)), sizeof Font, &Font);
+        Liste.push_back(Font.lfHeight);
+      }
+      return Liste;
+    };
+    const std::size_t Anzahl = Hoehen().size();
+    ASSERT_GE(Anzahl, 20u);
+    const RECT Fenster = Rechteck(Dialog.Handle());
+    for (const auto& [Dpi, Hoehe] : {std::pair{96, F.Hoehe96}, std::pair{120, F.Hoehe120}, std::pair{144, F.Hoehe144}}) {
+      if (Dpi != 96) {
+        SendMessageW(Dialog.Handle(), 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(Dpi, Dpi),
+                     reinterpret_cast<LPARAM>(&Fenster));
+      }
+      ASSERT_EQ(Dialog.Dpi(), Dpi);
+      EXPECT_EQ(Dialog.Font.Height(Dpi), Hoehe) << Dpi << " dpi";
+      EXPECT_EQ(Hoehen(), std::vector<LONG>(Anzahl, Hoehe)) << Dpi << " dpi: the controls' fonts";
+    }
+    Dialog.Hide();
+  }
   EXPECT_TRUE(Fehlermeldungen.empty());
 }
 
