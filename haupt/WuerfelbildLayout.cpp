@@ -78,7 +78,8 @@ BildFarben BildFarbenFuer(TColor AHintergrundRgb) {
   const int B = static_cast<int>(AHintergrundRgb >> 16 & 0xFF);
   // Perceived brightness, 0 to 255 (ITU-R BT.601 weights).
   const int Helligkeit = (299 * R + 587 * G + 114 * B) / 1000;
-  const TColor Dunkel = RGBColor(0x20, 0x20, 0x20);
+  // Black and white: on the middle grey (128) either stands half the scale away, no less.
+  const TColor Dunkel = RGBColor(0, 0, 0);
   return {AHintergrundRgb, RGBColor(0xFF, 0xFF, 0xFF), Dunkel, Helligkeit >= 128 ? Dunkel : RGBColor(0xFF, 0xFF, 0xFF)};
 }
 
