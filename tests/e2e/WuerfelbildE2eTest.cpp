@@ -135,8 +135,11 @@ protected:
     EXPECT_GT(Schrift, 20) << "no line beneath the dice";
   }
 
+  // The screen may show the picture a moment after the program drew it (that it is drawn in
+  // the roll's own step is checked in process): waited for, then it must last.
   bool KeineWuerfel(HWND ABild) {
-    return HoldsFor([&] { return WuerfelLesen(ClientPunkte(ABild), Weiss).Flaechen.empty(); }, 300ms);
+    const auto Leer = [&] { return WuerfelLesen(ClientPunkte(ABild), Weiss).Flaechen.empty(); };
+    return WaitUntil(Leer) && HoldsFor(Leer, 300ms);
   }
 
   Process Programm;
