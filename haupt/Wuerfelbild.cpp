@@ -96,13 +96,16 @@ void TWuerfelbildFlaeche::Zeichnen(HDC ADc, int AWidth, int AHeight, int ADpi) c
     const UniqueHbrush Grund(CreateSolidBrush(Farben.Hintergrund));
     FillRect(ADc, &Alles, Grund.get());
   }
-  LOGFONTW Beschreibung{};
-  Beschreibung.lfHeight = -haupt::BildSchrifthoehe(AHeight, ADpi);
-  Beschreibung.lfWeight = FW_BOLD;
-  Beschreibung.lfQuality = CLEARTYPE_QUALITY;
-  wcscpy(Beschreibung.lfFaceName, L"Arial");
-  const UniqueHfont Schrift(CreateFontIndirectW(&Beschreibung));
-  const HGDIOBJ AlteSchrift = SelectObject(ADc, Schrift.get());
+  if (const int Hoehe = haupt::BildSchrifthoehe(AHeight, ADpi); !FSchrift || Hoehe != FSchriftHoehe) {
+    LOGFONTW Beschreibung{};
+    Beschreibung.lfHeight = -Hoehe;
+    Beschreibung.lfWeight = FW_BOLD;
+    Beschreibung.lfQuality = CLEARTYPE_QUALITY;
+    wcscpy(Beschreibung.lfFaceName, L"Arial");
+    FSchrift.reset(CreateFontIndirectW(&Beschreibung));
+    FSchriftHoehe = Hoehe;
+  }
+  const HGDIOBJ AlteSchrift = SelectObject(ADc, FSchrift.get());
   TEXTMETRICW Masse{};
   GetTextMetricsW(ADc, &Masse);
   const haupt::BildLage Lage = haupt::BildBerechnen(FAnzahl, AWidth, AHeight, Masse.tmHeight, ADpi);
@@ -144,6 +147,11 @@ void TWuerfelbildFlaeche::WndProc(TMessage& AMessage) {
   switch (AMessage.Msg) {
     case WM_ERASEBKGND:
       AMessage.Result = 1;
+      return;
+    case WM_SETTEXT:
+      // The name only: the static would draw itself again for its text, a second painting per
+      // roll after the one the roll makes.
+      AMessage.Result = DefWindowProcW(Handle(), AMessage.Msg, AMessage.WParam, AMessage.LParam);
       return;
     case WM_PAINT: {
       // Drawn off screen and put there in one copy, so that a roll or a drag never shows the

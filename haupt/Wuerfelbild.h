@@ -4,6 +4,7 @@
 // keeps no log of its own; its keys are the main window's, and it never takes the focus by
 // itself. Its geometry and line are window-free (haupt/WuerfelbildLayout.*).
 #include "komponenten/Form.h"
+#include "komponenten/Handles.h"
 #include "komponenten/Menu.h"
 
 #include <array>
@@ -60,6 +61,10 @@ private:
 
   std::array<int, 5> FWuerfel{};
   int FAnzahl = 0;
+  // The line's font, made again only when its height changes: a new font each painting cost
+  // the glyphs' rendering each time.
+  mutable UniqueHfont FSchrift;
+  mutable int FSchriftHoehe = 0;
   std::wstring FZeile;
   TColor FHintergrund = clWhite;
 };
