@@ -6,6 +6,9 @@
 //     10, 1,000, 10,000 and 100,000 lines: rolling one by one to 100,000 lines would take
 //     hours where the control's own cost grows with the text.
 //  3. Other ways to append the same line at 100,000 lines, straight on the control.
+//  4. A roll with the dice picture open against one without, at 10 and 1,000 lines; the
+//     picture drawn alone at 1920 x 1080; the GDI and USER objects before and after 1,000 rolls
+//     with the picture open.
 // Prints microseconds per roll; no sound file may lie in the working directory.
 #include "haupt/Haupt.h"
 #include "komponenten/Application.h"
@@ -73,6 +76,55 @@ void Block() {
     Form1->MenuDateiNeuClick(nullptr);
     while (Form1->Log().LineCount < Length) Form1->MenuWuerfel5Wuerfel.Click();
     Measure(Length, [] { Form1->MenuWuerfel5Wuerfel.Click(); });
+  }
+
+  std::puts("full roll (five dice), without and with the dice picture open (640 x 360 at 96 dpi)");
+  std::printf("%10s %12s %12s %12s\n", "lines", "median us", "p95 us", "max us");
+  for (unsigned Length : {10u, 1000u}) {
+    for (const bool Bild : {false, true}) {
+      Form1->MenuDateiNeuClick(nullptr);
+      const bool Offen = Form1->Wuerfelbild() && Form1->Wuerfelbild()->Visible();
+      if (Offen != Bild) Form1->MenuWuerfelBild.Click();
+      if (Bild) Form1->Wuerfelbild()->SetBounds(40, 40, 656, 399);
+      while (Form1->Log().LineCount < Length) Form1->MenuWuerfel5Wuerfel.Click();
+      std::printf("%s\n", Bild ? "with the picture" : "without");
+      Measure(Length, [] { Form1->MenuWuerfel5Wuerfel.Click(); });
+    }
+  }
+  {
+    // Drawn into a bitmap of its own, as the picture's painting does before it copies it.
+    TWuerfelbildFlaeche& Flaeche = Form1->Wuerfelbild()->Bild;
+    const HDC Bildschirm = GetDC(nullptr);
+    const HDC Speicher = CreateCompatibleDC(Bildschirm);
+    const HBITMAP Karte = CreateCompatibleBitmap(Bildschirm, 1920, 1080);
+    const HGDIOBJ Vorher = SelectObject(Speicher, Karte);
+    std::puts("the picture drawn alone, five dice at 1920 x 1080, 96 dpi");
+    std::printf("%10s %12s %12s %12s\n", "", "median us", "p95 us", "max us");
+    Measure(0, [&] { Flaeche.Zeichnen(Speicher, 1920, 1080, 96); });
+    SelectObject(Speicher, Vorher);
+    DeleteObject(Karte);
+    DeleteDC(Speicher);
+    ReleaseDC(nullptr, Bildschirm);
+    // The whole painting of a window of that client size: its bitmap made, drawn, copied.
+    RECT Rahmen{0, 0, 1920, 1080};
+    AdjustWindowRectEx(&Rahmen, static_cast<DWORD>(GetWindowLongW(Form1->Wuerfelbild()->Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(Form1->Wuerfelbild()->Handle(), GWL_EXSTYLE)));
+    Form1->Wuerfelbild()->SetBounds(0, 0, Rahmen.right - Rahmen.left, Rahmen.bottom - Rahmen.top);
+    Application->ProcessMessages();
+    std::printf("the picture window's painting at a client of %d x %d\n", Flaeche.ClientWidth(), Flaeche.ClientHeight());
+    std::printf("%10s %12s %12s %12s\n", "", "median us", "p95 us", "max us");
+    Measure(0, [&] { RedrawWindow(Flaeche.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
+    const DWORD GdiVorher = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const DWORD UserVorher = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    for (int i = 0; i < 1000; ++i) {
+      Form1->MenuWuerfel5Wuerfel.Click();
+      if (i % 50 == 0) Application->ProcessMessages();
+    }
+    Application->ProcessMessages();
+    std::printf("GDI objects before / after 1,000 rolls with the picture open: %lu / %lu; USER objects: %lu / %lu\n",
+                GdiVorher, GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), UserVorher,
+                GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+    Form1->MenuWuerfelBild.Click();
   }
 
   // Part of every roll above; alone, it shows what speaking a result costs a roll.

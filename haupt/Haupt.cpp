@@ -100,6 +100,7 @@ void TForm1::Einrichten() {
            {&MenuWuerfelTrenner, L"-"},
            {&MenuWuerfelStatistik, L"&Statistik...", ShortCut('T', scCtrl), {this, &TForm1::MenuWuerfelStatistikClick}},
            {&MenuWuerfelAnsagen, L"Letzten Wurf &ansagen", ShortCut('L', scCtrl), {this, &TForm1::MenuWuerfelAnsagenClick}},
+           {&MenuWuerfelBild, L"Würfel&bild", ShortCut('B', scCtrl), {this, &TForm1::MenuWuerfelBildClick}},
        }},
       {&MenuAns, L"&Ansicht", scNone, {}, 0, false, 0, false, {
            {&MenuAnsSchriftart, L"&Schriftart...", scNone, {this, &TForm1::MenuAnsSchriftartClick}},
@@ -161,11 +162,18 @@ void TForm1::FormShow(TObject*) {
   DADOMAT_MESSPUNKT("Einstellungen angewandt");
   KopfzeileSchreiben();
   DADOMAT_MESSPUNKT("Kopfzeile");
+  WuerfelbildWiederherstellen();
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) { IsClosing = true; }
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  IsClosing = true;
+  WuerfelbildOrtSpeichern();
+}
 
-void TForm1::FormDestroy(TObject*) { HintergrunddialogFreigeben(); }
+void TForm1::FormDestroy(TObject*) {
+  FWuerfelbild.reset();
+  HintergrunddialogFreigeben();
+}
 
 void TForm1::SeedGenerator() {
   LARGE_INTEGER Counter{};
@@ -181,7 +189,13 @@ void TForm1::SeedGenerator() {
 void TForm1::Button1Click(TObject* Sender) {
   WuerfelNr = dynamic_cast<TComponent&>(*Sender).Tag;
   assert(WuerfelNr >= 1 && WuerfelNr <= 5);
-  Memo1.SetFocus();
+  // A roll typed in the dice picture leaves the picture active; the result area gets the focus
+  // when this window is active again.
+  if (FWuerfelbild && GetActiveWindow() == FWuerfelbild->Handle()) {
+    SetActiveControl(&Memo1);
+  } else {
+    Memo1.SetFocus();
+  }
   Wuerfeleintraege()[static_cast<std::size_t>(WuerfelNr - 1)]->SetChecked(true);
   // The dice are drawn only after the sound has ended; a sound that cannot be opened ends the
   // roll with its error, one that cannot be played is let go.
@@ -196,6 +210,10 @@ void TForm1::Button1Click(TObject* Sender) {
   const std::uint32_t Nummer = FLog.LineCount;
   SetMemotext(wuerfel::ResultLine(Nummer, Wuerfel.data(), WuerfelNr));
   FLetzteAnsage = haupt::WurfAnsage(Nummer, Wuerfel.data(), WuerfelNr);
+  FBildNummer = Nummer;
+  FBildWuerfel = Wuerfel;
+  FBildAnzahl = WuerfelNr;
+  WuerfelbildZeigen();
   Ansage1.Announce(FLetzteAnsage);
 }
 
@@ -215,6 +233,8 @@ void TForm1::KopfzeileSchreiben() {
 void TForm1::MenuDateiNeuClick(TObject*) {
   KopfzeileSchreiben();
   FLetzteAnsage.clear();
+  FBildAnzahl = 0;
+  WuerfelbildZeigen();
   Memo1.SetFocus();
   Ansage1.Announce(haupt::NeueListeAnsage);
 }

@@ -4,6 +4,7 @@
 // component, tab and z-order.
 #include "haupt/AnsichtRegistry.h"
 #include "haupt/AnsichtVorab.h"
+#include "haupt/Wuerfelbild.h"
 #include "wuerfel/Wuerfel.h"
 #include "komponenten/Button.h"
 #include "komponenten/FontDialog.h"
@@ -53,6 +54,7 @@ public:
   TMenuItem MenuWuerfelTrenner{this};
   TMenuItem MenuWuerfelStatistik{this};
   TMenuItem MenuWuerfelAnsagen{this};
+  TMenuItem MenuWuerfelBild{this};
   TMenuItem MenuAns{this};
   TMenuItem MenuAnsSchriftart{this};
   TMenuItem MenuAnsHintergrund{this};
@@ -111,6 +113,7 @@ public:
   void MenuWuerfelNochmalsClick(TObject* Sender);
   void MenuWuerfelStatistikClick(TObject* Sender);
   void MenuWuerfelAnsagenClick(TObject* Sender);
+  void MenuWuerfelBildClick(TObject* Sender);
   void MenuAnsSchriftartClick(TObject* Sender);
   void MenuAnsHintergrundClick(TObject* Sender);
   void MenuHilfeClick(TObject* Sender);
@@ -127,6 +130,8 @@ public:
 
   // The result log's counts, kept here: the control would count wrapped screen lines.
   const wuerfel::LogModel& Log() const { return FLog; }
+  // The dice picture; null until it is first opened.
+  TWuerfelbildForm* Wuerfelbild() const { return FWuerfelbild.get(); }
 
 private:
   // The five roll buttons and the five radio items of the dice menu, each in the order of its
@@ -146,6 +151,13 @@ private:
   THintergrundForm& HintergrunddialogBereit();
   void AktuelleFarbeAusTabelle();
   void HintergrunddialogFreigeben();
+  // The dice picture (haupt/HauptWuerfelbild.cpp): opened where it was, or centred on this
+  // window's monitor; its place is written at the close.
+  void WuerfelbildOeffnen(const haupt::WuerfelbildOrt* AOrt);
+  void WuerfelbildWiederherstellen();
+  void WuerfelbildOrtSpeichern();
+  void WuerfelbildZeigen();
+  void WuerfelbildClose(TObject* Sender, TCloseAction& Action);
 
   // The background entry, always within the table.
   int FHintergrundNr = 0;
@@ -155,6 +167,11 @@ private:
   std::wstring FLetzteAnsage;
   // The folder of the last save in this run; empty until then.
   std::wstring FSpeicherOrdner;
+  // The last roll since the header, for the picture: its number and dice; none when 0.
+  std::uint32_t FBildNummer = 0;
+  std::array<int, 5> FBildWuerfel{};
+  int FBildAnzahl = 0;
+  std::unique_ptr<TWuerfelbildForm> FWuerfelbild;
 };
 
 extern TForm1* Form1;

@@ -114,6 +114,7 @@ void TForm1::SchriftartZuweisen() {
       Button->AssignFontFace(*AktuelleSchrift);
     }
   }
+  if (FWuerfelbild) FWuerfelbild->Bild.SetHintergrund(AktuelleFarbe);
   SchalterEinrichten();
 }
 

@@ -157,6 +157,30 @@ TEST_F(Ansage, NewListIsHeard) {
   BeschriftungPruefen(ResultArea(Main));
 }
 
+// Würfel, Würfelbild: the window is found by its name, its picture is named with the words the
+// roll was heard in (and "Noch kein Wurf" before a roll and after Neu), and it says nothing of
+// its own: each roll is heard once, from the main window.
+TEST_F(Ansage, ThePictureIsNamedAsTheRollIsHeardAndSaysNothingOfItsOwn) {
+  PressKey('B', Ctrl);
+  const HWND Bild = Program.WaitForWindow(L"Würfelbild", 10s);
+  ASSERT_TRUE(Bild);
+  EXPECT_EQ(ZugaenglicherName(Bild), std::optional<std::wstring>(L"Würfelbild"));
+  const HWND Inhalt = GetWindow(Bild, GW_CHILD);
+  ASSERT_TRUE(Inhalt);
+  EXPECT_EQ(ZugaenglicherName(Inhalt), std::optional<std::wstring>(haupt::KeinWurfAnsage));
+  ASSERT_TRUE(DrueckenUndWarten('5', None, 2, 1));
+  ASSERT_TRUE(DrueckenUndWarten('1', None, 3, 2));
+  EXPECT_TRUE(HoldsFor([&] { return Gehoert.size() == 2 && FocusedControl(Main) == Memo; }));
+  ASSERT_EQ(Gehoert.size(), 2u);
+  EXPECT_EQ(Gehoert[1], testhilfen::AnsageFuerZeile(Lines().back()));
+  EXPECT_EQ(ZugaenglicherName(Inhalt), std::optional<std::wstring>(Gehoert[1]));
+  ASSERT_TRUE(DrueckenUndWarten('N', Ctrl, 1, 3));
+  EXPECT_EQ(ZugaenglicherName(Inhalt), std::optional<std::wstring>(haupt::KeinWurfAnsage));
+  // Closed again, so that the next start in this prefix does not open it.
+  PressKey('B', Ctrl);
+  EXPECT_TRUE(Zu(Bild));
+}
+
 // Under Wine every role is ROLE_SYSTEM_CLIENT, so the kind of control is checked through class
 // and style, the name through oleacc.
 TEST_F(Ansage, TheControlsAreNamedForScreenReaders) {

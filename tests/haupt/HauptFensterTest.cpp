@@ -165,6 +165,7 @@ TEST_F(HauptfensterIntern, TheMenusShowTheirShortcutTexts) {
       {&Form1->MenuWuerfelNochmals, L"&Nochmals würfeln\tEingabe"},
       {&Form1->MenuWuerfelStatistik, L"&Statistik...\tStrg+T"},
       {&Form1->MenuWuerfelAnsagen, L"Letzten Wurf &ansagen\tStrg+L"},
+      {&Form1->MenuWuerfelBild, L"Würfel&bild\tStrg+B"},
       {&Form1->MenuAnsHintergrund, L"Schrift&hintergrund..."},
       {&Form1->PuAllesMarkieren, L"&Alles markieren\tStrg+A"},
       {&Form1->PuKopieren, L"&Kopieren\tStrg+C"},
@@ -177,7 +178,7 @@ TEST_F(HauptfensterIntern, TheMenusShowTheirShortcutTexts) {
 }
 
 // The additions sit beside the original items: Speichern unter between Neu and Beenden, Statistik
-// below Nochmals würfeln after a separator, and Letzten Wurf ansagen at the end.
+// below Nochmals würfeln after a separator, then Letzten Wurf ansagen and Würfelbild at the end.
 TEST_F(HauptfensterIntern, TheAddedItemsSitInTheirPlaces) {
   const struct {
     TMenuItem* Menu;
@@ -186,7 +187,8 @@ TEST_F(HauptfensterIntern, TheAddedItemsSitInTheirPlaces) {
       {&Form1->MenuDatei, {L"&Neu\tStrg+N", L"&Speichern unter...\tStrg+S", L"&Beenden\tAlt+F4"}},
       {&Form1->MenuWuerfel,
        {L"&1 Würfel ein\t1", L"&2 Würfel ein\t2", L"&3 Würfel ein\t3", L"&4 Würfel ein\t4", L"&5 Würfel ein\t5",
-        L"&Nochmals würfeln\tEingabe", L"-", L"&Statistik...\tStrg+T", L"Letzten Wurf &ansagen\tStrg+L"}},
+        L"&Nochmals würfeln\tEingabe", L"-", L"&Statistik...\tStrg+T", L"Letzten Wurf &ansagen\tStrg+L",
+        L"Würfel&bild\tStrg+B"}},
   };
   for (const auto& c : Cases) {
     HMENU Menu = c.Menu->SubMenu();
@@ -223,7 +225,7 @@ TEST_F(HauptfensterIntern, NoTwoItemsShareAShortcut) {
   };
   Collect(Form1->MainMenu1.Items());
   Collect(Form1->PopupMenu1.Items());
-  EXPECT_EQ(Seen.size(), 13u);
+  EXPECT_EQ(Seen.size(), 14u);
 }
 
 // What the statistics and a save read: the model's face counts agree with the text the control

@@ -1,0 +1,187 @@
+// The dice picture in this process: a roll reaches it in the same step as the log, its pixels
+// on each of the 19 backgrounds and in high contrast, and what 1,000 rolls with it open leave
+// behind in GDI and USER objects.
+#include "haupt/Haupt.h"
+#include "haupt/Kontrast.h"
+#include "hintergrund/Farbtabelle.h"
+#include "komponenten/Application.h"
+#include "testhilfen/Anwendung.h"
+#include "testhilfen/Augenzaehlen.h"
+#include "testhilfen/Win32Hilfen.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testhilfen::Bildpunkte;
+using testhilfen::Punktfarbe;
+using testhilfen::WuerfelLesen;
+
+constexpr std::uint32_t Weiss = 0xFFFFFF;
+
+int Helligkeit(std::uint32_t APunkt) {
+  return (299 * static_cast<int>(APunkt >> 16 & 0xFF) + 587 * static_cast<int>(APunkt >> 8 & 0xFF) +
+          114 * static_cast<int>(APunkt & 0xFF)) / 1000;
+}
+
+// The dice of a log line "12.: 6 1 3 3 5", in order.
+std::vector<int> Augen(const std::wstring& AZeile) {
+  std::vector<int> Wuerfel;
+  for (std::size_t i = AZeile.find(L".: ") + 3; i < AZeile.size(); ++i) {
+    if (AZeile[i] >= L'1' && AZeile[i] <= L'6') Wuerfel.push_back(AZeile[i] - L'0');
+  }
+  return Wuerfel;
+}
+
+std::wstring LetzteZeile() {
+  const std::wstring Text = Form1->Memo1.PlainText();
+  const auto Ende = Text.find_last_not_of(L"\r\n");
+  const auto Anfang = Text.find_last_of(L"\r\n", Ende);
+  return Text.substr(Anfang == std::wstring::npos ? 0 : Anfang + 1, Ende - (Anfang == std::wstring::npos ? 0 : Anfang + 1) + 1);
+}
+
+class WuerfelbildIntern : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    Application->Initialize();
+    Application->SetMainFormOnTaskBar(true);
+    Application->CreateForm(Form1);
+    Form1->Show();
+  }
+  void SetUp() override {
+    Form1->MenuDateiNeuClick(nullptr);
+    if (!Form1->Wuerfelbild() || !Form1->Wuerfelbild()->Visible()) Form1->MenuWuerfelBild.Click();
+    ASSERT_TRUE(Form1->Wuerfelbild());
+    Form1->Wuerfelbild()->SetBounds(40, 40, 660, 420);
+    Application->ProcessMessages();
+  }
+  void TearDown() override {
+    haupt::HoherKontrastVorgeben(std::nullopt);
+    Form1->SetHintergrundNr(hintergrund::HintergrundWeiss);
+  }
+
+  static HWND Bildfenster() { return Form1->Wuerfelbild()->Bild.Handle(); }
+
+  // The picture as its window holds it now, without a message handled in between.
+  static Bildpunkte Jetzt() {
+    RECT Client{};
+    GetClientRect(Bildfenster(), &Client);
+    const HDC Dc = GetDC(Bildfenster());
+    Bildpunkte Bild = testhilfen::PunkteAus(Dc, 0, 0, Client.right, Client.bottom);
+    ReleaseDC(Bildfenster(), Dc);
+    return Bild;
+  }
+
+  // The picture drawn for a known roll, 640 x 360 at 96 dpi, into a bitmap of its own.
+  static Bildpunkte Gezeichnet(const std::array<int, 5>& AWuerfel) {
+    TWuerfelbildFlaeche& Bild = Form1->Wuerfelbild()->Bild;
+    Bild.Zeigen(7, AWuerfel.data(), 5, L"Wurf 7");
+    const HDC Bildschirm = GetDC(nullptr);
+    const HDC Speicher = CreateCompatibleDC(Bildschirm);
+    const HBITMAP Karte = CreateCompatibleBitmap(Bildschirm, 640, 360);
+    const HGDIOBJ Vorher = SelectObject(Speicher, Karte);
+    Bild.Zeichnen(Speicher, 640, 360, 96);
+    Bildpunkte Punkte = testhilfen::PunkteAus(Speicher, 0, 0, 640, 360);
+    SelectObject(Speicher, Vorher);
+    DeleteObject(Karte);
+    DeleteDC(Speicher);
+    ReleaseDC(nullptr, Bildschirm);
+    return Punkte;
+  }
+};
+
+// The picture follows the roll before the roll's handler returns: its dice, its line and its
+// pixels, with no message handled in between; Neu empties it the same way.
+TEST_F(WuerfelbildIntern, ARollAndNeuReachThePictureInTheSameStep) {
+  EXPECT_EQ(Form1->Wuerfelbild()->Bild.Anzahl(), 0);
+  EXPECT_EQ(Form1->Wuerfelbild()->Bild.Zeile(), L"Noch kein Wurf");
+  TMenuItem* const Eintraege[] = {&Form1->MenuWuerfel1Wuerfel, &Form1->MenuWuerfel2Wuerfel, &Form1->MenuWuerfel3Wuerfel,
+                                  &Form1->MenuWuerfel4Wuerfel, &Form1->MenuWuerfel5Wuerfel};
+  for (int n = 1; n <= 5; ++n) {
+    Eintraege[n - 1]->Click();
+    const std::wstring Zeile = LetzteZeile();
+    const std::vector<int> Soll = Augen(Zeile);
+    ASSERT_EQ(Soll.size(), static_cast<std::size_t>(n)) << testhilfen::Narrow(Zeile);
+    EXPECT_EQ(WuerfelLesen(Jetzt(), Weiss).Augen, Soll) << testhilfen::Narrow(Zeile);
+    int Summe = 0;
+    for (int A : Soll) Summe += A;
+    const std::wstring Nummer = Zeile.substr(0, Zeile.find(L'.'));
+    EXPECT_EQ(Form1->Wuerfelbild()->Bild.Zeile(),
+              n == 1 ? L"Wurf " + Nummer : L"Wurf " + Nummer + L", Summe " + std::to_wstring(Summe));
+  }
+  Form1->MenuDateiNeuClick(nullptr);
+  EXPECT_TRUE(WuerfelLesen(Jetzt(), Weiss).Flaechen.empty());
+  EXPECT_EQ(Form1->Wuerfelbild()->Bild.Zeile(), L"Noch kein Wurf");
+}
+
+// On each of the 19 backgrounds: the background is the result area's, the dice are read with
+// their pips, and the line stands out from the background. In high contrast the system's
+// window colours take the place of the chosen one, whatever it is.
+TEST_F(WuerfelbildIntern, LegibleOnEveryBackgroundAndInHighContrast) {
+  const std::array<int, 5> Wurf{6, 5, 4, 3, 2};
+  const std::vector<int> Soll(Wurf.begin(), Wurf.end());
+  for (const bool Kontrast : {false, true}) {
+    haupt::HoherKontrastVorgeben(Kontrast);
+    for (int Nr = 0; Nr < hintergrund::HintergrundAnzahl; ++Nr) {
+      SCOPED_TRACE(testing::Message() << (Kontrast ? "high contrast, " : "") << "entry " << Nr);
+      Form1->SetHintergrundNr(Nr);
+      const Bildpunkte Bild = Gezeichnet(Wurf);
+      const std::uint32_t Grund = Kontrast ? Punktfarbe(GetSysColor(COLOR_WINDOW))
+                                           : Punktfarbe(static_cast<COLORREF>(hintergrund::HintergrundFarben[Nr]));
+      const std::uint32_t Flaeche = Kontrast ? Punktfarbe(GetSysColor(COLOR_WINDOW)) : Weiss;
+      EXPECT_EQ(Bild.At(0, 0), Grund);
+      EXPECT_EQ(Bild.At(639, 359), Grund);
+      const auto Gelesen = WuerfelLesen(Bild, Flaeche);
+      EXPECT_EQ(Gelesen.Augen, Soll);
+      if (Gelesen.Flaechen.empty()) continue;
+      // The line: its darkest or lightest pixel beneath the dice differs from the background
+      // by at least half the scale of brightness.
+      int Abstand = 0;
+      for (int y = static_cast<int>(Gelesen.Flaechen[0].bottom) + 2; y < Bild.Hoehe; ++y) {
+        for (int x = 0; x < Bild.Breite; ++x) Abstand = std::max(Abstand, std::abs(Helligkeit(Bild.At(x, y)) - Helligkeit(Grund)));
+      }
+      EXPECT_GE(Abstand, 128) << "the line does not stand out";
+      if (Kontrast) {
+        // The pips in the system's text colour.
+        const RECT& F = Gelesen.Flaechen[0];
+        const int Mx = (F.left + F.right) / 2, My = (F.top + F.bottom) / 2;  // the six has no middle pip
+        const int Lx = F.left + (F.right - F.left) / 4 + 1;
+        EXPECT_EQ(Bild.At(Lx, My), Punktfarbe(GetSysColor(COLOR_WINDOWTEXT))) << "left middle pip of the six";
+        EXPECT_EQ(Bild.At(Mx, My), Flaeche);
+      }
+    }
+  }
+}
+
+// 1,000 rolls with the picture open leave as many GDI and USER objects as there were.
+TEST_F(WuerfelbildIntern, AThousandRollsLeaveNoGdiOrUserObjects) {
+  Form1->MenuWuerfel5Wuerfel.Click();
+  Application->ProcessMessages();
+  const DWORD GdiVorher = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  const DWORD UserVorher = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  for (int i = 0; i < 1000; ++i) {
+    Form1->MenuWuerfel5Wuerfel.Click();
+    if (i % 50 == 0) Application->ProcessMessages();
+  }
+  Application->ProcessMessages();
+  const DWORD GdiNachher = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  const DWORD UserNachher = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  std::printf("GDI objects %lu before, %lu after; USER objects %lu before, %lu after 1,000 rolls\n", GdiVorher,
+              GdiNachher, UserVorher, UserNachher);
+  if (GdiVorher == 0 && testhilfen::UnterWine()) {
+    // todo_wine: Wine's GetGuiResources counts nothing.
+    std::printf("todo_wine: GetGuiResources gives no counts (Wine)\n");
+    RecordProperty("todo_wine", "GetGuiResources gives no counts");
+  } else {
+    EXPECT_GT(GdiVorher, 0u);
+  }
+  EXPECT_EQ(GdiNachher, GdiVorher);
+  EXPECT_EQ(UserNachher, UserVorher);
+}
+
+}  // namespace
