@@ -123,8 +123,10 @@ TZweiterStart AnKopieUebergeben(TInstanzSperre& ASperre, const wchar_t* AKlasse,
   // title, maybe another program's, while the copy's own, still hidden, lies further down the list.
   HWND Empfaenger = Laufend.Fenster;
   if (!ProzessFuerVordergrund(Empfaenger, AKlasse)) Empfaenger = utils::FindWindowOfClassByTitleEnd(AKlasse, ATitel);
-  DADOMAT_NAHT("Zweitstart.Vordergrund", Empfaenger);
-  if (const DWORD Prozess = ProzessFuerVordergrund(Empfaenger, AKlasse)) AllowSetForegroundWindow(Prozess);
+  if (DWORD Prozess = ProzessFuerVordergrund(Empfaenger, AKlasse)) {
+    DADOMAT_NAHT("Zweitstart.Vordergrund", &Prozess);
+    AllowSetForegroundWindow(Prozess);
+  }
   const TRegistrySettings Anfrage = TRegistrySettings::rsSetFocus(L"");
   if (WriteRegistrySettings(APostfach, Anfrage) && !RegistrySettingsPending(APostfach, Anfrage)) {
     return TZweiterStart::Uebergeben;

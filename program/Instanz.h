@@ -16,12 +16,12 @@ class TObject;
 class TWatchRegistrySettings;
 enum class TAlteAnfragen;
 
-// The guard's mutex handle (empty when it could not be created), whether another copy holds the
-// guard, and the guard's name. At a start a failed creation counts as a first start (with no
-// mutex), except when access was denied: the mutex then exists, made by a copy running as
-// administrator, and this start is a second one that has no mutex to wait on; it can only try to
-// make the guard again. ZweiteKopie stays true until a second start takes the guard for itself
-// (TZweiterStart::ErsteKopie).
+// The guard's mutex handle (empty when it could not be created), whether the guard's mutex
+// already existed at the creation (held by another copy or not), and the guard's name. At a
+// start a failed creation counts as a first start (with no mutex), except when access was
+// denied: the mutex then exists, made by a copy running as administrator, and this start is a
+// second one that has no mutex to wait on; it can only try to make the guard again. ZweiteKopie
+// stays true until a second start takes the guard for itself (TZweiterStart::ErsteKopie).
 struct TInstanzSperre {
   UniqueKernelHandle Mutex;
   bool ZweiteKopie = false;
@@ -36,10 +36,13 @@ TInstanzSperre InstanzSperreAnlegen(const wchar_t* AName);
 enum class TZweiterStart {
   Uebergeben,      // the request was written and taken
   NichtsGefunden,  // no window whose title ends with the title: nothing written (and, for a start
-                   // that may not open the guard, the guard still existed)
+                   // that may not open the guard, it could not be had: it still existed, another
+                   // object of its name stood in its place, or a guard made anew meanwhile, open
+                   // to this user, was held by another copy)
   Unbeantwortet,   // nobody took the request (or it could not be written), and the guard could not
                    // be had within the bound: its mutex stayed held, or, for a start that may not
-                   // open it, it still existed
+                   // open it, it still existed, another object of its name stood in its place, or
+                   // a guard made anew meanwhile, open to this user, stayed held by another copy
   ErsteKopie,      // the running copy has ended, and this thread owns the guard's mutex now: one it
                    // waited for, or made anew; no other failure of the creation counts here
 };

@@ -27,6 +27,7 @@
 namespace {
 
 using testhilfen::FehlerBox;
+using testhilfen::SperreFrei;
 
 const std::wstring kName = L"DadomatInstanzTest" + std::to_wstring(GetCurrentProcessId());
 // The first copy's own window class; foreign windows are of other classes.
@@ -122,14 +123,20 @@ private:
   int FRunden = 0;
 };
 
-// The copy's window gets its title only after the wait has looked once and found nothing.
+// The copy's window gets its title only after the wait has looked once and found nothing, and
+// is up before the second look: the wait ends at that look, not at its bound.
 TEST(LaufendeKopie, AWindowThatGetsItsTitleLaterIsWaitedFor) {
   FirstCopy First(-1);
   const UniqueKernelHandle Mine(CreateMutexW(nullptr, TRUE, kName.c_str()));
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  const WarteRunden Warte(2, [&] { First.Zeigen(); });
+  bool Gezeigt = false;
+  const WarteRunden Warte(2, [&] {
+    First.Zeigen();
+    Gezeigt = testhilfen::WaitUntil([&] { return First.Window.load() != nullptr; });
+  });
   const TLaufendeKopie Found = LaufendeKopieAbwarten(Mine.get(), kKlasse, kName, 20000);
-  EXPECT_GE(Warte.Runden(), 2);
+  EXPECT_TRUE(Gezeigt) << "the copy's window did not come up";
+  EXPECT_EQ(Warte.Runden(), 2) << "the wait did not end at the look after the title came";
   EXPECT_FALSE(Found.SperreUebernommen);
   EXPECT_NE(Found.Fenster, nullptr);
   EXPECT_EQ(Found.Fenster, First.Window.load());
@@ -327,6 +334,25 @@ TEST_F(ZweiterStart, AStartWhoseRequestIsNotTakenBecomesTheFirstCopyWhenTheClosi
   EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the mutex";
 }
 
+// A first copy that ends while a start waits for its window, abandoning its guard or releasing
+// it: the start goes on as the first copy, owning the guard once and counted as the first copy.
+TEST_F(ZweiterStart, AStartWhoseRunningCopyEndsWhileItWaitsForTheWindowIsTheFirstCopy) {
+  for (const bool Releases : {false, true}) {
+    SCOPED_TRACE(Releases ? "released" : "abandoned");
+    FirstCopy First(-1, Releases);
+    TInstanzSperre Mine = InstanzSperreAnlegen(kName.c_str());
+    ASSERT_TRUE(Mine.ZweiteKopie);
+    ASSERT_TRUE(Mine.Mutex);
+    const WarteRunden Warte(2, [&] { First.Stop(); });
+    const TZweiterStart Result = AnKopieUebergeben(Mine, kKlasse, kName, kName, 60000);
+    EXPECT_GE(Warte.Runden(), 2);
+    EXPECT_EQ(Result, TZweiterStart::ErsteKopie);
+    EXPECT_FALSE(Mine.ZweiteKopie) << "the start still counts as a second one";
+    EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the guard";
+    EXPECT_TRUE(SperreFrei(kName)) << "the start owned the guard twice";
+  }
+}
+
 // The foreground goes only to a copy of the program: a window of another class with the same
 // title, which the wait finds at its bound when it is alone, is never given it; the wait finds
 // the copy's window below it, whose process is.
@@ -346,14 +372,15 @@ TEST(ZweiterStartVordergrund, OnlyAWindowOfTheProgramsOwnClassIsGivenTheForegrou
   EXPECT_EQ(ProzessFuerVordergrund(nullptr, kKlasse), 0u);
 }
 
-// The foreground right goes, through the whole hand-over, to a window of the copy's own class:
-// the one the wait found, or, when the wait ended at its bound on another program's window of the
-// same title, the copy's hidden window below it; with no window of the copy's class, to nobody.
-HWND gVordergrund = nullptr;
+// The foreground right goes, through the whole hand-over, to the process of a window of the
+// copy's own class: the one the wait found, or, when the wait ended at its bound on another
+// program's window of the same title, the copy's hidden window below it; with no window of the
+// copy's class, to nobody. The seam sees the process the right is passed to.
+DWORD gVordergrund = 0;
 int gVordergrundMal = 0;
 void VordergrundMerken(const char* AName, void* AWert) {
   if (std::string(AName) != "Zweitstart.Vordergrund") return;
-  gVordergrund = static_cast<HWND>(AWert);
+  gVordergrund = *static_cast<const DWORD*>(AWert);
   ++gVordergrundMal;
 }
 
@@ -389,7 +416,7 @@ TEST_F(ZweiterStart, TheForegroundRightGoesToTheCopysOwnWindowThroughTheHandOver
       SetWindowPos(Fremdes.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       ASSERT_EQ(utils::FindWindowByTitleEnd(kName), Fremdes.get()) << "the foreign window is not the first match";
     }
-    gVordergrund = nullptr;
+    gVordergrund = 0;
     gVordergrundMal = 0;
     Taker Running;
     NahtHaken().store(&VordergrundMerken);
@@ -397,9 +424,8 @@ TEST_F(ZweiterStart, TheForegroundRightGoesToTheCopysOwnWindowThroughTheHandOver
     NahtHaken().store(nullptr);
     EXPECT_EQ(Result, TZweiterStart::Uebergeben);
     EXPECT_EQ(Running.Stop(), std::vector<std::wstring>{L"1"}) << "the set-focus requests written";
-    EXPECT_EQ(gVordergrundMal, 1);
-    EXPECT_EQ(gVordergrund, Eigenes.get()) << "the window whose process gets the foreground right";
-    EXPECT_EQ(ProzessFuerVordergrund(gVordergrund, kKlasse), R.Eigenes ? GetCurrentProcessId() : 0u);
+    EXPECT_EQ(gVordergrundMal, R.Eigenes ? 1 : 0) << "times the foreground right was passed on";
+    EXPECT_EQ(gVordergrund, R.Eigenes ? GetCurrentProcessId() : 0u) << "the process given the foreground right";
   }
 }
 
@@ -648,6 +674,8 @@ TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardBecomesTheFirstCopyWhenTheGuard
     if (Mine.Mutex) {
       EXPECT_EQ(static_cast<bool>(ReleaseMutex(Mine.Mutex.get())), R.Besitzt) << "whether the start owns the guard";
     }
+    // Once released, a guard the start owned is free: it did not own it twice.
+    EXPECT_EQ(SperreFrei(SperrName), R.Besitzt) << "whether a later start gets the guard";
     RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
   }
 }
@@ -690,6 +718,7 @@ TEST_F(ZweiterStart, AStartThatMayNotOpenTheGuardAndFindsNoWindowTakesTheGuardIf
     EXPECT_EQ(Mine.ZweiteKopie, !Erste);
     if (Mine.Mutex) {
       EXPECT_TRUE(ReleaseMutex(Mine.Mutex.get())) << "the start does not own the guard";
+      EXPECT_TRUE(SperreFrei(SperrName)) << "the start owned the guard twice";
     }
     if (Fremd) ReleaseMutex(Fremd.get());
     RegDeleteTreeW(HKEY_CURRENT_USER, SperrName.c_str());
@@ -753,16 +782,15 @@ private:
   UniqueHwnd FWnd;
 };
 
-using testhilfen::SperreFrei;
-
 // A watcher that dies of an exception (thrown at its seam after a take): its error reaches the
 // application's error box on the main thread, and the request it took is answered all the same.
 // The first death is made good by a new watcher, which drops nothing: it answers the request
 // written while the first one died, and the next. After a second death, or when no replacement
 // can be made, the guard is given up, so that a later start becomes the first copy instead of
 // waiting for an answer that never comes; and the frame still ends without a fault. The counts
-// are exact: each answer comes once and stays the only one over a short span, the frame makes no
-// watcher beyond its one replacement, and a request nobody answers still lies in the mailbox.
+// are exact: each answer comes once and stays the only one over a short span and up to the frame's
+// end, the frame makes no watcher beyond its one replacement, and a request nobody answers still
+// lies in the mailbox.
 TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGivenUp) {
   ASSERT_NE(Application, nullptr);
   const std::wstring Tod = L"Der W\u00e4chter ist gestorben";
@@ -800,6 +828,7 @@ TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGive
     gAngelegt = 0;
     gWaechterTode = R.Tode;
     gNachschieben = true;
+    const int Ende = R.Antworten + (R.Beantwortet ? 1 : 0);
     NahtHaken().store(&WaechterToeten);
     struct HakenAus {
       ~HakenAus() {
@@ -822,7 +851,6 @@ TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGive
       EXPECT_EQ(testhilfen::WaitUntil([&] { return gFokusAnfragen == R.Antworten + 1; },
                                       std::chrono::milliseconds(R.Beantwortet ? 10000 : 1000)),
                 R.Beantwortet);
-      const int Ende = R.Antworten + (R.Beantwortet ? 1 : 0);
       EXPECT_TRUE(Bleibt(Ende)) << gFokusAnfragen << " answers after the last request";
       EXPECT_EQ(RegistrySettingsPending(kName, TRegistrySettings::rsSetFocus(L"")), !R.Beantwortet)
           << "whether the last request still lies in the mailbox";
@@ -830,6 +858,8 @@ TEST_F(ZweiterStart, AWatcherThatDiesIsReportedAndReplacedOnceThenTheGuardIsGive
     }
     NahtHaken().store(nullptr);
     Application->OnException = {};
+    // The watchers are joined: nothing can answer any more.
+    EXPECT_EQ(gFokusAnfragen, Ende) << "answers after the frame ended";
     EXPECT_EQ(Box.Texte, R.Fehler) << "errors reported after the frame ended";
     EXPECT_EQ(gAngelegt, R.Angelegt) << "watchers made";
     RegDeleteTreeW(HKEY_CURRENT_USER, kName.c_str());
