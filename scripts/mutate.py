@@ -40,22 +40,45 @@ ROOMS = ["komponenten", "utils", "registry", "hintergrund", "wuerfel", "statisti
 # the test command runs that check, so that a new test program or a new dependency shows here.
 SICHT = {
     "komponenten": """
-        test_komponenten_texte test_schriftgrad test_haupt_layout test_ansage test_haupt_speichern
-        test_hersteller test_ksutils_text test_ksdateien_text test_ksregistry_text
-        test_sicher_speichern_text test_statistik test_hintergrund_logik
-        test_komponenten test_registry_class test_thread_class test_instanz test_instanz_schluss
-        test_ksregistry test_hilfe_datei test_ksdateien test_sicher_speichern test_ksutils
-        test_ansicht_registry test_hauptfenster test_barrierefrei test_ansicht_vorab
-        test_hintergrund_dialog test_messen test_statistik_dialog
-        e2e_hauptfenster e2e_ansicht e2e_klang e2e_zusaetze e2e_ansicht_fenstermanager
-        e2e_ansicht_taskleiste e2e_ansage e2e_beenden e2e_instanz e2e_hilfe""",
-    "utils": "",
-    "registry": "",
-    "hintergrund": "",
-    "wuerfel": "",
-    "statistik": "",
-    "haupt": "",
-    "program": "",
+        test_komponenten_texte test_ansicht_registry test_ansicht_vorab test_barrierefrei
+        test_hauptfenster test_hilfe_datei test_hintergrund_dialog test_instanz
+        test_instanz_schluss test_komponenten test_ksdateien test_ksregistry test_messen
+        test_registry_class test_sicher_speichern test_statistik_dialog test_thread_class
+        e2e_ansage e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+    "utils": """
+        test_ksdateien_text test_ksutils_text test_sicher_speichern_text test_ansicht_vorab
+        test_barrierefrei test_hauptfenster test_hilfe_datei test_hintergrund_dialog
+        test_instanz test_instanz_schluss test_ksdateien test_ksutils test_sicher_speichern
+        e2e_ansage e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+    "registry": """
+        test_ksregistry_text test_instanz test_instanz_schluss test_ksregistry e2e_ansage
+        e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+    "hintergrund": """
+        test_hintergrund_logik test_ansicht_vorab test_barrierefrei test_hauptfenster
+        test_hilfe_datei test_hintergrund_dialog e2e_ansage e2e_ansicht
+        e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden e2e_hauptfenster
+        e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+    "wuerfel": """
+        test_wuerfel test_ansicht_vorab test_barrierefrei test_hauptfenster test_hilfe_datei
+        e2e_ansage e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+    "statistik": """
+        test_statistik test_ansicht_vorab test_barrierefrei test_hauptfenster
+        test_hilfe_datei test_statistik_dialog e2e_ansage e2e_ansicht
+        e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden e2e_hauptfenster
+        e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+    "haupt": """
+        test_ansage test_haupt_layout test_haupt_speichern test_ansicht_registry
+        test_ansicht_vorab test_barrierefrei test_hauptfenster test_hilfe_datei e2e_ansage
+        e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+    "program": """
+        test_instanz test_instanz_schluss e2e_ansage e2e_ansicht e2e_ansicht_fenstermanager
+        e2e_ansicht_taskleiste e2e_beenden e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang
+        e2e_zusaetze""",
 }
 
 KEYWORDS = {"if", "else", "for", "while", "switch", "catch", "do", "try", "return", "sizeof",
