@@ -333,6 +333,17 @@ def mutants_of(path, src):
             add(body + r.start(1), body + r.end(1), str(n + 1), "constant plus one")
             if n > 0:
                 add(body + r.start(1), body + r.end(1), str(n - 1), "constant minus one")
+    # Both builds define NDEBUG: what an assert checks is not the program.
+    asserts = []
+    for a in re.finditer(r"\bassert\s*\(", m):
+        depth, k = 0, a.end() - 1
+        while k < len(m):
+            depth += {"(": 1, ")": -1}.get(m[k], 0)
+            if depth == 0:
+                break
+            k += 1
+        asserts.append((a.start(), k))
+    found = [mu for mu in found if not any(s <= mu.start <= e for s, e in asserts)]
     unique = {}
     for mu in found:
         unique.setdefault((mu.start, mu.end, mu.new), mu)

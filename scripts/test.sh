@@ -125,19 +125,24 @@ reproducible_steps() {
 }
 
 echo "== test build (x86_64)"
-step "x86_64 build"
-if check "x86_64 build" build win64; then
-  step "setup (Wine and the rest, installed beside the builds)"
-  if ! wait "$setup_pid"; then
-    cat "$setup_log"; echo "FAILED: setup (Wine and the rest)"; rm -f "$setup_log"; exit 1
-  fi
-  cat "$setup_log"; rm -f "$setup_log"
-  step "x86_64 prefixes and displays"
-  # Two desktops, so that two test programs run at once, each alone on its own.
-  export DADOMAT_DESKTOPS=${DADOMAT_DESKTOPS:-2}
-  source scripts/wine-env.sh
-  # The prefixes for the shipped exe boot under emulation meanwhile.
-  wine_env_i386_start
+step "x86_64 build (Wine installed and its prefixes made beside)"
+build win64 &
+build_pid=$!
+# Once Wine is there, the prefixes and displays are made while the build goes on.
+if ! wait "$setup_pid"; then
+  cat "$setup_log"; echo "FAILED: setup (Wine and the rest)"; rm -f "$setup_log"
+  wait "$build_pid"; exit 1
+fi
+cat "$setup_log"; rm -f "$setup_log"
+times+=("$(printf '%4d s  %s' $((SECONDS - step_start)) "setup (Wine and the rest), beside the x86_64 build")")
+prefixes_start=$SECONDS
+# Two desktops, so that two test programs run at once, each alone on its own.
+export DADOMAT_DESKTOPS=${DADOMAT_DESKTOPS:-2}
+source scripts/wine-env.sh
+# The prefixes for the shipped exe boot under emulation meanwhile.
+wine_env_i386_start
+times+=("$(printf '%4d s  %s' $((SECONDS - prefixes_start)) "x86_64 prefixes and displays, beside the x86_64 build")")
+if check "x86_64 build" wait "$build_pid"; then
   aside beside native_steps shipped_steps
   step "x86_64 Windows and end-to-end tests (native and i686 builds beside)"
   echo "== test build (x86_64) under Wine"
@@ -163,6 +168,7 @@ else
   aside alone native_steps shipped_steps reproducible_steps
   step "native and i686 builds and checks"
   aside_wait alone
+  wine_env_stop
 fi
 
 step ""
