@@ -22,6 +22,10 @@ function(_dadomat_test name label timeout)
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout})
   if(WIN32)
     dadomat_hang_report(${name} ${timeout})
+    # GNU ld took about a third of the x86_64 build, most of it linking these programs, and each
+    # mutant (scripts/mutate.py) links them again: lld links them in a fraction of that. The
+    # programs that ship or are measured (Dadomat.exe, the benchmarks) keep GNU ld.
+    target_link_options(${name} PRIVATE -fuse-ld=lld)
   endif()
 endfunction()
 

@@ -7,7 +7,7 @@ set -euo pipefail
 build_packages=(
   cmake ninja-build g++ googletest file
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  zip libx11-dev
+  zip libx11-dev lld python3
 )
 run_packages=(
   wine wine64 xvfb xauth x11-utils x11-apps xdotool imagemagick openbox

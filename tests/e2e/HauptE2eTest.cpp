@@ -61,12 +61,13 @@ protected:
     }
     return FocusedControl(Main) == AControl;
   }
-  bool MenuOpen() const {
+  HWND OpenMenu() const {
     for (HWND Window : Program.TopLevelWindows()) {
-      if (IsWindowVisible(Window) && ClassName(Window) == L"#32768") return true;
+      if (IsWindowVisible(Window) && ClassName(Window) == L"#32768") return Window;
     }
-    return false;
+    return nullptr;
   }
+  bool MenuOpen() const { return OpenMenu() != nullptr; }
   // The menu bar keeps the keyboard (menu mode) after its popup has closed, until a second Esc.
   bool InMenuMode() const {
     GUITHREADINFO Info{};
@@ -254,6 +255,14 @@ TEST_F(Hauptfenster, TheContextMenuFromTheKeyboardAndCtrlCFollowTheSelection) {
   const auto Waehlen = [&](WORD AOpenKey, unsigned AModifiers, wchar_t AItemKey) {
     PressKey(AOpenKey, AModifiers);
     if (!WaitUntil([&] { return MenuOpen(); })) return false;
+    // Opened from the keyboard, the menu stands at the result area's top-left corner, not at
+    // the pointer's place or the screen's corner.
+    POINT Ecke{0, 0};
+    ClientToScreen(Area(), &Ecke);
+    RECT Menue{};
+    GetWindowRect(OpenMenu(), &Menue);
+    EXPECT_EQ(std::make_pair(Menue.left, Menue.top), std::make_pair(Ecke.x, Ecke.y))
+        << "the context menu is not at the result area's corner";
     PressKey(static_cast<WORD>(AItemKey));
     // A disabled item leaves the menu open; Esc closes it then.
     if (!WaitUntil([&] { return !MenuOpen(); }, 2s)) PressKey(VK_ESCAPE);
