@@ -45,40 +45,48 @@ SICHT = {
         test_instanz_schluss test_komponenten test_ksdateien test_ksregistry test_messen
         test_registry_class test_sicher_speichern test_statistik_dialog test_thread_class
         e2e_ansage e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
-        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze
+        test_wuerfelbild e2e_wuerfelbild e2e_wuerfelbild_fenstermanager""",
     "utils": """
         test_ksdateien_text test_ksutils_text test_sicher_speichern_text test_ansicht_vorab
         test_barrierefrei test_hauptfenster test_hilfe_datei test_hintergrund_dialog
         test_instanz test_instanz_schluss test_ksdateien test_ksutils test_sicher_speichern
         e2e_ansage e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
-        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze
+        test_wuerfelbild e2e_wuerfelbild e2e_wuerfelbild_fenstermanager""",
     "registry": """
         test_ksregistry_text test_instanz test_instanz_schluss test_ksregistry e2e_ansage
         e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
-        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze
+        e2e_wuerfelbild e2e_wuerfelbild_fenstermanager""",
     "hintergrund": """
         test_hintergrund_logik test_ansicht_vorab test_barrierefrei test_hauptfenster
         test_hilfe_datei test_hintergrund_dialog e2e_ansage e2e_ansicht
         e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden e2e_hauptfenster
-        e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+        e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze
+        test_wuerfelbild e2e_wuerfelbild e2e_wuerfelbild_fenstermanager""",
     "wuerfel": """
         test_wuerfel test_ansicht_vorab test_barrierefrei test_hauptfenster test_hilfe_datei
         e2e_ansage e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
-        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze
+        test_wuerfelbild e2e_wuerfelbild e2e_wuerfelbild_fenstermanager""",
     "statistik": """
         test_statistik test_ansicht_vorab test_barrierefrei test_hauptfenster
         test_hilfe_datei test_statistik_dialog e2e_ansage e2e_ansicht
         e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden e2e_hauptfenster
-        e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+        e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze
+        test_wuerfelbild e2e_wuerfelbild e2e_wuerfelbild_fenstermanager""",
     "haupt": """
         test_ansage test_haupt_layout test_haupt_speichern test_ansicht_registry
         test_ansicht_vorab test_barrierefrei test_hauptfenster test_hilfe_datei e2e_ansage
         e2e_ansicht e2e_ansicht_fenstermanager e2e_ansicht_taskleiste e2e_beenden
-        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze""",
+        e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang e2e_zusaetze
+        test_wuerfelbild test_wuerfelbild_layout e2e_wuerfelbild e2e_wuerfelbild_fenstermanager""",
     "program": """
         test_instanz test_instanz_schluss e2e_ansage e2e_ansicht e2e_ansicht_fenstermanager
         e2e_ansicht_taskleiste e2e_beenden e2e_hauptfenster e2e_hilfe e2e_instanz e2e_klang
-        e2e_zusaetze""",
+        e2e_zusaetze
+        e2e_wuerfelbild e2e_wuerfelbild_fenstermanager""",
 }
 
 KEYWORDS = {"if", "else", "for", "while", "switch", "catch", "do", "try", "return", "sizeof",
