@@ -68,7 +68,7 @@ struct BildFarben {
   TColor Augen = 0;  // pips and outline
   TColor Schrift = 0;
 };
-// Light faces with dark pips on the result area's background (ARgb, an RGB value); the line
+// Light faces with dark pips on the result area's background (AHintergrundRgb, an RGB value); the line
 // dark or light, whichever stands out from that background.
 BildFarben BildFarbenFuer(TColor AHintergrundRgb);
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds every preset and runs every test: native (sanitizers), then under Wine.
+# Sets up, builds every preset and runs every test: the x86_64 build first, then its Windows tests
+# under Wine with the native build and tests (sanitizers) and the shipped build beside them.
 # Ends with one line "N passed, M failed" over all of it.
 set -uo pipefail
 cd "$(dirname "$0")/.."

@@ -177,7 +177,7 @@ TEST_F(HauptfensterIntern, TheMenusShowTheirShortcutTexts) {
   }
 }
 
-// The additions sit beside the original items: Speichern unter between Neu and Beenden, Statistik
+// The additions sit beside the first items: Speichern unter between Neu and Beenden, Statistik
 // below Nochmals würfeln after a separator, then Letzten Wurf ansagen and Würfelbild at the end.
 TEST_F(HauptfensterIntern, TheAddedItemsSitInTheirPlaces) {
   const struct {
