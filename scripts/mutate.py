@@ -386,10 +386,17 @@ class Werkstatt:
             run(["git", "-C", str(REPO), "worktree", "add", "--detach", str(self.wt), self.rev],
                 check=True, capture_output=True)
         else:
-            run(["git", "-C", str(self.wt), "checkout", "--quiet", "--detach", "--force", self.rev],
-                check=True)
-        dirty = run(["git", "-C", str(self.wt), "status", "--porcelain"], capture_output=True,
-                    check=True).stdout.strip()
+            # Mutants are written into this tree: never into the checkout that runs the script,
+            # and never over work that is not the script's own (a journal put that back above).
+            if self.wt.resolve() == REPO.resolve():
+                sys.exit(f"mutate: {self.wt} is the checkout itself; give --work a tree of its own")
+            dirty = run(["git", "-C", str(self.wt), "status", "--porcelain", "--untracked-files=no"],
+                        capture_output=True, check=True).stdout.strip()
+            if dirty:
+                sys.exit(f"mutate: {self.wt} has changes of its own:\n{dirty}")
+            run(["git", "-C", str(self.wt), "checkout", "--quiet", "--detach", self.rev], check=True)
+        dirty = run(["git", "-C", str(self.wt), "status", "--porcelain", "--untracked-files=no"],
+                    capture_output=True, check=True).stdout.strip()
         if dirty:
             sys.exit(f"mutate: {self.wt} has changes of its own:\n{dirty}")
         for preset in ("native", "win64"):

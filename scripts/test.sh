@@ -68,10 +68,22 @@ build() { cmake --preset "$1" >/dev/null && cmake --build --preset "$1"; }
 # shipped exe's second, clean build beside its own end-to-end tests. A step run aside keeps its
 # output in a file, printed when it has ended, and its checks and tests count as in the foreground.
 aside_dir=$(mktemp -d /tmp/dadomat-aside.XXXXXX)
+# Interrupted, the run takes its background steps, displays and Wine servers with it: they are
+# all in its process group.
+interrupted() {
+  trap - INT TERM
+  echo "interrupted"
+  [ "$(type -t wine_env_stop)" = function ] && wine_env_stop
+  kill 0
+}
+trap interrupted INT TERM
 aside() {  # NAME STEP...: runs the step functions in the background; aside_wait NAME ends them
   local name=$1; shift
   : >"$aside_dir/$name.results"
-  ( renice -n 5 -p "$BASHPID" >/dev/null; aside_name=$name; for f in "$@"; do "$f"; done ) \
+  # The last line tells that every step came to its end: a subshell killed midway leaves a step
+  # that wrote no result, and that step counts as failed.
+  ( renice -n 5 -p "$BASHPID" >/dev/null; aside_name=$name; for f in "$@"; do "$f"; done
+    echo "ended" >>"$aside_dir/$name.results" ) \
     >"$aside_dir/$name.log" 2>&1 &
   eval "aside_pid_$name=$!"
 }
@@ -86,6 +98,9 @@ aside_wait() {  # NAME: waits for those steps, prints their output, counts their
       time) times+=("$(printf '%4d s  %s' "$what" "$rest")") ;;
     esac
   done <"$aside_dir/$1.results"
+  if ! grep -qx ended "$aside_dir/$1.results"; then
+    echo "FAILED: the steps run aside as $1 did not come to their end"; failed=$((failed + 1))
+  fi
 }
 # Within a step run aside: a check, and the step's time.
 aside_check() {
