@@ -74,6 +74,11 @@ void TWuerfelbildFlaeche::SetHintergrund(TColor AFarbe) {
   Malen();
 }
 
+COLORREF TWuerfelbildFlaeche::Grundfarbe() const {
+  if (haupt::HoherKontrast()) return GetSysColor(COLOR_WINDOW);
+  return static_cast<COLORREF>(haupt::BildFarbenFuer(ColorToRGB(FHintergrund)).Hintergrund);
+}
+
 void TWuerfelbildFlaeche::Malen() {
   if (!Handle() || !IsWindowVisible(Handle())) return;
   InvalidateRect(Handle(), nullptr, FALSE);
@@ -185,6 +190,7 @@ void TWuerfelbildFlaeche::WndProc(TMessage& AMessage) {
 TWuerfelbildForm::TWuerfelbildForm(TComponent* AOwner, TMenu* AMenue) : TForm(AOwner), FMenue(AMenue) {
   SetCaption(haupt::WuerfelbildTitel);
   OnResize = {this, &TWuerfelbildForm::FormResize};
+  Ansage1.SetBounds(0, 0, 1, 1);
   GetWindowRect(Handle(), &FNormal);
 }
 
@@ -203,6 +209,14 @@ void TWuerfelbildForm::NormalMerken() {
 }
 
 void TWuerfelbildForm::WndProc(TMessage& AMessage) {
+  if (AMessage.Msg == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(AMessage.LParam) == Ansage1.Handle()) {
+    if (const COLORREF Farbe = Bild.Grundfarbe(); !FGrund || Farbe != FGrundfarbe) {
+      FGrund.reset(CreateSolidBrush(Farbe));
+      FGrundfarbe = Farbe;
+    }
+    AMessage.Result = reinterpret_cast<LRESULT>(FGrund.get());
+    return;
+  }
   TForm::WndProc(AMessage);
   if (AMessage.Msg == WM_SIZE || AMessage.Msg == WM_MOVE) NormalMerken();
   // The colours of high contrast or of the system are read at each painting.

@@ -5,6 +5,7 @@
 // itself. Its geometry and line are window-free (haupt/WuerfelbildLayout.*).
 #include "komponenten/Form.h"
 #include "komponenten/Handles.h"
+#include "komponenten/LiveRegion.h"
 #include "komponenten/Menu.h"
 
 #include <array>
@@ -47,6 +48,8 @@ public:
   void Zeigen(std::uint32_t ANummer, const int* AWuerfel, int AAnzahl, const std::wstring& AName);
   // The result area's background colour; the picture is drawn on it.
   void SetHintergrund(TColor AFarbe);
+  // The colour the picture is drawn on now: the chosen one, or the system's in high contrast.
+  COLORREF Grundfarbe() const;
   int Anzahl() const { return FAnzahl; }
   const std::wstring& Zeile() const { return FZeile; }
 
@@ -75,6 +78,9 @@ public:
   TWuerfelbildForm(TComponent* AOwner, TMenu* AMenue);
 
   TWuerfelbildFlaeche Bild{this};
+  // A reader takes live-region events only from the window in front: while this one is, the
+  // main window speaks through this pixel in the picture's corner instead of its own.
+  TLiveRegion Ansage1{this};
 
   // Shows the window in its state (maximised stays maximised) without activating it.
   void Oeffnen();
@@ -93,4 +99,7 @@ private:
 
   TMenu* FMenue;
   RECT FNormal{};
+  // The live region's pixel, in the picture's background colour.
+  UniqueHbrush FGrund;
+  COLORREF FGrundfarbe = 0;
 };
