@@ -3,6 +3,7 @@
 // can drag to a second screen or a projector. It shows what the main window hands it and
 // keeps no log of its own; its keys are the main window's, and it never takes the focus by
 // itself. Its geometry and line are window-free (haupt/WuerfelbildLayout.*).
+#include "haupt/WuerfelbildLayout.h"
 #include "komponenten/Form.h"
 #include "komponenten/Handles.h"
 #include "komponenten/LiveRegion.h"
@@ -53,14 +54,17 @@ public:
   int Anzahl() const { return FAnzahl; }
   const std::wstring& Zeile() const { return FZeile; }
 
-  // Draws the whole picture into ADc, AWidth x AHeight pixels at ADpi.
-  void Zeichnen(HDC ADc, int AWidth, int AHeight, int ADpi) const;
+  // Draws the whole picture into ADc, AWidth x AHeight pixels at ADpi; gives where its parts went.
+  haupt::BildLage Zeichnen(HDC ADc, int AWidth, int AHeight, int ADpi) const;
 
 protected:
   void WndProc(TMessage& AMessage) override;
 
 private:
   void Malen();
+  // Where the picture's parts go at the client's size now, with the line height last measured.
+  haupt::BildFarben Farben() const;
+  int BildDpi() const;
 
   std::array<int, 5> FWuerfel{};
   int FAnzahl = 0;
@@ -68,8 +72,17 @@ private:
   // the glyphs' rendering each time.
   mutable UniqueHfont FSchrift;
   mutable int FSchriftHoehe = 0;
+  mutable int FZeilenhoehe = 0;
   std::wstring FZeile;
   TColor FHintergrund = clWhite;
+  // The picture as last painted, kept off screen while the client's size, DPI and colours stay,
+  // so that a roll, which paints inside its own step, draws and copies only the dice and lines
+  // that change instead of making a bitmap and copying the whole client each time.
+  UniqueHbitmap FPufferBild;
+  UniqueMemoryDc FPuffer;
+  int FPufferBreite = 0, FPufferHoehe = 0, FPufferDpi = 0, FPufferZeilenhoehe = 0;
+  haupt::BildFarben FPufferFarben;
+  haupt::BildLage FGemalt;
 };
 
 class TWuerfelbildForm : public TForm {
