@@ -214,7 +214,7 @@ void TForm1::Button1Click(TObject* Sender) {
   FBildWuerfel = Wuerfel;
   FBildAnzahl = WuerfelNr;
   WuerfelbildZeigen();
-  Ansage1.Announce(FLetzteAnsage);
+  Ansagen(FLetzteAnsage);
 }
 
 void TForm1::SetMemotext(const std::wstring& AValue) {
@@ -235,8 +235,13 @@ void TForm1::MenuDateiNeuClick(TObject*) {
   FLetzteAnsage.clear();
   FBildAnzahl = 0;
   WuerfelbildZeigen();
-  Memo1.SetFocus();
-  Ansage1.Announce(haupt::NeueListeAnsage);
+  // As after a roll: Strg+N typed in the dice picture leaves the picture active.
+  if (FWuerfelbild && GetActiveWindow() == FWuerfelbild->Handle()) {
+    SetActiveControl(&Memo1);
+  } else {
+    Memo1.SetFocus();
+  }
+  Ansagen(haupt::NeueListeAnsage);
 }
 
 void TForm1::MenuDateiBeendenClick(TObject*) { Close(); }
@@ -253,7 +258,7 @@ void TForm1::MenuWuerfelStatistikClick(TObject*) {
 
 // For a listener who missed the roll: nothing else moves, so it can be asked at any time.
 void TForm1::MenuWuerfelAnsagenClick(TObject*) {
-  Ansage1.Announce(FLetzteAnsage.empty() ? std::wstring(haupt::KeinWurfAnsage) : FLetzteAnsage);
+  Ansagen(FLetzteAnsage.empty() ? std::wstring(haupt::KeinWurfAnsage) : FLetzteAnsage);
 }
 
 void TForm1::Memo1KeyPress(TObject* Sender, wchar_t& Key) {

@@ -157,6 +157,9 @@ private:
   void WuerfelbildWiederherstellen();
   void WuerfelbildOrtSpeichern();
   void WuerfelbildZeigen();
+  // Through the live region of the window in front: the picture's while it is the active
+  // window, else this one's.
+  void Ansagen(const std::wstring& AText);
   void WuerfelbildClose(TObject* Sender, TCloseAction& Action);
 
   // The background entry, always within the table.

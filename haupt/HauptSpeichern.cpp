@@ -64,5 +64,5 @@ void TForm1::MenuDateiSpeichernClick(TObject*) {
     throw Exception(haupt::SpeicherFehlerText(Datei, SystemErrorText(Fehler), Uebrig.Alt, Uebrig.Neu));
   }
   // A save that worked has put the new file in the target's place: only the old one can be left.
-  Ansage1.Announce(haupt::GespeichertAnsage(Datei, Uebrig.Alt));
+  Ansagen(haupt::GespeichertAnsage(Datei, Uebrig.Alt));
 }

@@ -31,6 +31,14 @@ void TForm1::WuerfelbildZeigen() {
                             FBildAnzahl > 0 ? FLetzteAnsage : std::wstring(haupt::KeinWurfAnsage));
 }
 
+void TForm1::Ansagen(const std::wstring& AText) {
+  if (FWuerfelbild && FWuerfelbild->Visible() && GetActiveWindow() == FWuerfelbild->Handle()) {
+    FWuerfelbild->Ansage1.Announce(AText);
+  } else {
+    Ansage1.Announce(AText);
+  }
+}
+
 void TForm1::WuerfelbildOeffnen(const haupt::WuerfelbildOrt* AOrt) {
   const bool Neu = !FWuerfelbild;
   if (Neu) {

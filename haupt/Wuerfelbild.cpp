@@ -74,23 +74,55 @@ void TWuerfelbildFlaeche::SetHintergrund(TColor AFarbe) {
   Malen();
 }
 
-void TWuerfelbildFlaeche::Malen() {
-  if (!Handle() || !IsWindowVisible(Handle())) return;
-  InvalidateRect(Handle(), nullptr, FALSE);
-  UpdateWindow(Handle());
+COLORREF TWuerfelbildFlaeche::Grundfarbe() const {
+  if (haupt::HoherKontrast()) return GetSysColor(COLOR_WINDOW);
+  return static_cast<COLORREF>(haupt::BildFarbenFuer(ColorToRGB(FHintergrund)).Hintergrund);
 }
 
-void TWuerfelbildFlaeche::Zeichnen(HDC ADc, int AWidth, int AHeight, int ADpi) const {
-  haupt::BildFarben Farben;
+namespace {
+
+RECT Rect(const haupt::Rechteck& R) { return {R.Left, R.Top, R.Left + R.Width, R.Top + R.Height}; }
+
+}  // namespace
+
+int TWuerfelbildFlaeche::BildDpi() const { return ParentForm() ? ParentForm()->Dpi() : Dpi(); }
+
+haupt::BildFarben TWuerfelbildFlaeche::Farben() const {
   if (haupt::HoherKontrast()) {
     // The system's pair for text on a window, in both roles: faces of the window's colour,
     // outlined and pipped in its text colour.
     const auto Fenster = static_cast<TColor>(GetSysColor(COLOR_WINDOW));
     const auto Text = static_cast<TColor>(GetSysColor(COLOR_WINDOWTEXT));
-    Farben = {Fenster, Fenster, Text, Text};
-  } else {
-    Farben = haupt::BildFarbenFuer(ColorToRGB(FHintergrund));
+    return {Fenster, Fenster, Text, Text};
   }
+  return haupt::BildFarbenFuer(ColorToRGB(FHintergrund));
+}
+
+// Only the dice and lines of the last painting and of the new roll are painted again while the
+// back buffer still holds the rest as it is; anything else paints the whole.
+void TWuerfelbildFlaeche::Malen() {
+  if (!Handle() || !IsWindowVisible(Handle())) return;
+  RECT Client{};
+  GetClientRect(Handle(), &Client);
+  if (FPuffer && Client.right == FPufferBreite && Client.bottom == FPufferHoehe && BildDpi() == FPufferDpi &&
+      Farben() == FPufferFarben) {
+    const haupt::BildLage Neu = haupt::BildBerechnen(FAnzahl, FPufferBreite, FPufferHoehe, FPufferZeilenhoehe, FPufferDpi);
+    for (const haupt::BildLage* L : {static_cast<const haupt::BildLage*>(&FGemalt), &Neu}) {
+      for (int i = 0; i < L->Anzahl; ++i) {
+        const RECT W = Rect(L->Wuerfel[static_cast<std::size_t>(i)]);
+        InvalidateRect(Handle(), &W, FALSE);
+      }
+      const RECT Z = Rect(L->Zeile);
+      InvalidateRect(Handle(), &Z, FALSE);
+    }
+  } else {
+    InvalidateRect(Handle(), nullptr, FALSE);
+  }
+  UpdateWindow(Handle());
+}
+
+haupt::BildLage TWuerfelbildFlaeche::Zeichnen(HDC ADc, int AWidth, int AHeight, int ADpi) const {
+  const haupt::BildFarben Farben = this->Farben();
   const RECT Alles{0, 0, AWidth, AHeight};
   {
     const UniqueHbrush Grund(CreateSolidBrush(Farben.Hintergrund));
@@ -108,6 +140,7 @@ void TWuerfelbildFlaeche::Zeichnen(HDC ADc, int AWidth, int AHeight, int ADpi) c
   const HGDIOBJ AlteSchrift = SelectObject(ADc, FSchrift.get());
   TEXTMETRICW Masse{};
   GetTextMetricsW(ADc, &Masse);
+  FZeilenhoehe = Masse.tmHeight;
   const haupt::BildLage Lage = haupt::BildBerechnen(FAnzahl, AWidth, AHeight, Masse.tmHeight, ADpi);
 
   if (Lage.Anzahl > 0) {
@@ -141,6 +174,7 @@ void TWuerfelbildFlaeche::Zeichnen(HDC ADc, int AWidth, int AHeight, int ADpi) c
   SetTextColor(ADc, Farben.Schrift);
   DrawTextW(ADc, FZeile.c_str(), static_cast<int>(FZeile.size()), &Zeile, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(ADc, AlteSchrift);
+  return Lage;
 }
 
 void TWuerfelbildFlaeche::WndProc(TMessage& AMessage) {
@@ -163,15 +197,32 @@ void TWuerfelbildFlaeche::WndProc(TMessage& AMessage) {
       GetClientRect(Handle(), &Client);
       const int W = Client.right, H = Client.bottom;
       if (W > 0 && H > 0) {
-        const UniqueMemoryDc Speicher(CreateCompatibleDC(Dc));
-        const UniqueHbitmap Bild(CreateCompatibleBitmap(Dc, W, H));
-        if (Speicher && Bild) {
-          const HGDIOBJ Vorher = SelectObject(Speicher.get(), Bild.get());
-          Zeichnen(Speicher.get(), W, H, ParentForm() ? ParentForm()->Dpi() : Dpi());
-          BitBlt(Dc, 0, 0, W, H, Speicher.get(), 0, 0, SRCCOPY);
-          SelectObject(Speicher.get(), Vorher);
+        const int Dpi = BildDpi();
+        if (!FPuffer || W != FPufferBreite || H != FPufferHoehe) {
+          // The DC first: the bitmap cannot be deleted while selected into it.
+          FPuffer.reset();
+          FPufferBild.reset(CreateCompatibleBitmap(Dc, W, H));
+          if (FPufferBild) FPuffer.reset(CreateCompatibleDC(Dc));
+          if (FPuffer) SelectObject(FPuffer.get(), FPufferBild.get());
+          FPufferBreite = W;
+          FPufferHoehe = H;
+          FPufferDpi = 0;
+        }
+        if (FPuffer) {
+          const haupt::BildFarben Jetzt = Farben();
+          const bool Ganz = Dpi != FPufferDpi || !(Jetzt == FPufferFarben);
+          const RECT& Teil = Ganz ? Client : Malen.rcPaint;
+          if (!Ganz) IntersectClipRect(FPuffer.get(), Teil.left, Teil.top, Teil.right, Teil.bottom);
+          FGemalt = Zeichnen(FPuffer.get(), W, H, Dpi);
+          SelectClipRgn(FPuffer.get(), nullptr);
+          FPufferDpi = Dpi;
+          FPufferFarben = Jetzt;
+          FPufferZeilenhoehe = FZeilenhoehe;
+          BitBlt(Dc, Teil.left, Teil.top, Teil.right - Teil.left, Teil.bottom - Teil.top, FPuffer.get(), Teil.left,
+                 Teil.top, SRCCOPY);
         } else {
-          Zeichnen(Dc, W, H, ParentForm() ? ParentForm()->Dpi() : Dpi());
+          FPufferBild.reset();
+          Zeichnen(Dc, W, H, Dpi);
         }
       }
       EndPaint(Handle(), &Malen);
@@ -185,6 +236,7 @@ void TWuerfelbildFlaeche::WndProc(TMessage& AMessage) {
 TWuerfelbildForm::TWuerfelbildForm(TComponent* AOwner, TMenu* AMenue) : TForm(AOwner), FMenue(AMenue) {
   SetCaption(haupt::WuerfelbildTitel);
   OnResize = {this, &TWuerfelbildForm::FormResize};
+  Ansage1.SetBounds(0, 0, 1, 1);
   GetWindowRect(Handle(), &FNormal);
 }
 
@@ -203,6 +255,14 @@ void TWuerfelbildForm::NormalMerken() {
 }
 
 void TWuerfelbildForm::WndProc(TMessage& AMessage) {
+  if (AMessage.Msg == WM_CTLCOLORSTATIC && reinterpret_cast<HWND>(AMessage.LParam) == Ansage1.Handle()) {
+    if (const COLORREF Farbe = Bild.Grundfarbe(); !FGrund || Farbe != FGrundfarbe) {
+      FGrund.reset(CreateSolidBrush(Farbe));
+      FGrundfarbe = Farbe;
+    }
+    AMessage.Result = reinterpret_cast<LRESULT>(FGrund.get());
+    return;
+  }
   TForm::WndProc(AMessage);
   if (AMessage.Msg == WM_SIZE || AMessage.Msg == WM_MOVE) NormalMerken();
   // The colours of high contrast or of the system are read at each painting.

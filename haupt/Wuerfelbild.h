@@ -3,8 +3,10 @@
 // can drag to a second screen or a projector. It shows what the main window hands it and
 // keeps no log of its own; its keys are the main window's, and it never takes the focus by
 // itself. Its geometry and line are window-free (haupt/WuerfelbildLayout.*).
+#include "haupt/WuerfelbildLayout.h"
 #include "komponenten/Form.h"
 #include "komponenten/Handles.h"
+#include "komponenten/LiveRegion.h"
 #include "komponenten/Menu.h"
 
 #include <array>
@@ -47,17 +49,22 @@ public:
   void Zeigen(std::uint32_t ANummer, const int* AWuerfel, int AAnzahl, const std::wstring& AName);
   // The result area's background colour; the picture is drawn on it.
   void SetHintergrund(TColor AFarbe);
+  // The colour the picture is drawn on now: the chosen one, or the system's in high contrast.
+  COLORREF Grundfarbe() const;
   int Anzahl() const { return FAnzahl; }
   const std::wstring& Zeile() const { return FZeile; }
 
-  // Draws the whole picture into ADc, AWidth x AHeight pixels at ADpi.
-  void Zeichnen(HDC ADc, int AWidth, int AHeight, int ADpi) const;
+  // Draws the whole picture into ADc, AWidth x AHeight pixels at ADpi; gives where its parts went.
+  haupt::BildLage Zeichnen(HDC ADc, int AWidth, int AHeight, int ADpi) const;
 
 protected:
   void WndProc(TMessage& AMessage) override;
 
 private:
   void Malen();
+  // Where the picture's parts go at the client's size now, with the line height last measured.
+  haupt::BildFarben Farben() const;
+  int BildDpi() const;
 
   std::array<int, 5> FWuerfel{};
   int FAnzahl = 0;
@@ -65,8 +72,17 @@ private:
   // the glyphs' rendering each time.
   mutable UniqueHfont FSchrift;
   mutable int FSchriftHoehe = 0;
+  mutable int FZeilenhoehe = 0;
   std::wstring FZeile;
   TColor FHintergrund = clWhite;
+  // The picture as last painted, kept off screen while the client's size, DPI and colours stay,
+  // so that a roll, which paints inside its own step, draws and copies only the dice and lines
+  // that change instead of making a bitmap and copying the whole client each time.
+  UniqueHbitmap FPufferBild;
+  UniqueMemoryDc FPuffer;
+  int FPufferBreite = 0, FPufferHoehe = 0, FPufferDpi = 0, FPufferZeilenhoehe = 0;
+  haupt::BildFarben FPufferFarben;
+  haupt::BildLage FGemalt;
 };
 
 class TWuerfelbildForm : public TForm {
@@ -75,6 +91,9 @@ public:
   TWuerfelbildForm(TComponent* AOwner, TMenu* AMenue);
 
   TWuerfelbildFlaeche Bild{this};
+  // A reader takes live-region events only from the window in front: while this one is, the
+  // main window speaks through this pixel in the picture's corner instead of its own.
+  TLiveRegion Ansage1{this};
 
   // Shows the window in its state (maximised stays maximised) without activating it.
   void Oeffnen();
@@ -93,4 +112,7 @@ private:
 
   TMenu* FMenue;
   RECT FNormal{};
+  // The live region's pixel, in the picture's background colour.
+  UniqueHbrush FGrund;
+  COLORREF FGrundfarbe = 0;
 };

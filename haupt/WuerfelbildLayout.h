@@ -67,6 +67,7 @@ struct BildFarben {
   TColor Flaeche = 0;
   TColor Augen = 0;  // pips and outline
   TColor Schrift = 0;
+  bool operator==(const BildFarben&) const = default;
 };
 // Light faces with dark pips on the result area's background (AHintergrundRgb, an RGB value); the line
 // dark or light, whichever stands out from that background.

@@ -1,10 +1,11 @@
 // The dice picture in this process: a roll reaches it in the same step as the log, its pixels
 // on each of the 19 backgrounds and in high contrast, and what 1,000 rolls with it open leave
-// behind in GDI and USER objects.
+// behind in GDI and USER objects, and whose live region speaks while it is in front.
 #include "haupt/Haupt.h"
 #include "haupt/Kontrast.h"
 #include "hintergrund/Farbtabelle.h"
 #include "komponenten/Application.h"
+#include "testhilfen/AnsageErwartet.h"
 #include "testhilfen/Anwendung.h"
 #include "testhilfen/Augenzaehlen.h"
 #include "testhilfen/Win32Hilfen.h"
@@ -23,6 +24,25 @@ using testhilfen::Punktfarbe;
 using testhilfen::WuerfelLesen;
 
 constexpr std::uint32_t Weiss = 0xFFFFFF;
+
+// Live-region events of this process: the window each came from and its text then.
+struct Ereignis {
+  HWND Fenster;
+  std::wstring Text;
+  bool operator==(const Ereignis&) const = default;
+};
+void PrintTo(const Ereignis& AEreignis, std::ostream* AAus) {
+  *AAus << "window " << AEreignis.Fenster << " \"" << testhilfen::Narrow(AEreignis.Text) << '"';
+}
+std::vector<Ereignis> gEreignisse;
+constexpr DWORD LiveRegionGeaendert = 0x8019;  // EVENT_OBJECT_LIVEREGIONCHANGED
+
+void CALLBACK Mithoeren(HWINEVENTHOOK, DWORD, HWND AFenster, LONG AObjekt, LONG AKind, DWORD, DWORD) {
+  if (AObjekt != OBJID_CLIENT || AKind != CHILDID_SELF) return;
+  wchar_t Text[256]{};
+  GetWindowTextW(AFenster, Text, 256);
+  gEreignisse.push_back({AFenster, Text});
+}
 
 int Helligkeit(std::uint32_t APunkt) {
   return (299 * static_cast<int>(APunkt >> 16 & 0xFF) + 587 * static_cast<int>(APunkt >> 8 & 0xFF) +
@@ -156,6 +176,69 @@ TEST_F(WuerfelbildIntern, LegibleOnEveryBackgroundAndInHighContrast) {
       }
     }
   }
+}
+
+// A reader takes live-region events only from the window in front. A roll, Strg+L and Strg+N
+// typed into the active picture are spoken once, through the picture's live region; typed into
+// the main window, once through the main window's. The picture's pixel shows its background.
+TEST_F(WuerfelbildIntern, EachAnnouncementComesOnceFromTheWindowInFront) {
+  Form1->SetHintergrundNr(hintergrund::HintergrundWeiss);
+  const HWINEVENTHOOK Haken = SetWinEventHook(LiveRegionGeaendert, LiveRegionGeaendert, nullptr, Mithoeren,
+                                              GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_TRUE(Haken);
+  struct Fall {
+    const char* Name;
+    bool BildVorn;
+    WPARAM Taste;
+    bool Strg;
+  };
+  const Fall Faelle[] = {
+      {"3 in the picture", true, '3', false},  {"Strg+L in the picture", true, 'L', true},
+      {"Strg+N in the picture", true, 'N', true}, {"5 in the main window", false, '5', false},
+      {"Strg+L in the main window", false, 'L', true}, {"Strg+N in the main window", false, 'N', true},
+  };
+  for (const Fall& F : Faelle) {
+    SCOPED_TRACE(F.Name);
+    const HWND Vorn = F.BildVorn ? Form1->Wuerfelbild()->Handle() : Form1->Handle();
+    SetForegroundWindow(Vorn);
+    SetActiveWindow(Vorn);
+    const ULONGLONG Frist = GetTickCount64() + 5000;
+    while (GetActiveWindow() != Vorn && GetTickCount64() < Frist) {
+      Application->ProcessMessages();
+      Sleep(10);
+    }
+    ASSERT_EQ(GetActiveWindow(), Vorn);
+    Application->ProcessMessages();
+    gEreignisse.clear();
+    BYTE Tasten[256]{};
+    GetKeyboardState(Tasten);
+    Tasten[VK_CONTROL] = F.Strg ? 0x80 : 0;
+    SetKeyboardState(Tasten);
+    PostMessageW(GetFocus() ? GetFocus() : Vorn, WM_KEYDOWN, F.Taste, 1);
+    Application->ProcessMessages();
+    Tasten[VK_CONTROL] = 0;
+    SetKeyboardState(Tasten);
+    const std::wstring Text = F.Taste == 'N' ? std::wstring(L"Neue Liste") : testhilfen::AnsageFuerZeile(LetzteZeile());
+    const HWND Region = F.BildVorn ? Form1->Wuerfelbild()->Ansage1.Handle() : Form1->Ansage1.Handle();
+    // Out-of-context events come with this thread's messages: handled until one has come, then
+    // a little longer for a second that must not.
+    const ULONGLONG Ende = GetTickCount64() + 5000;
+    while (gEreignisse.empty() && GetTickCount64() < Ende) {
+      Application->ProcessMessages();
+      Sleep(10);
+    }
+    for (int i = 0; i < 20; ++i) {
+      Application->ProcessMessages();
+      Sleep(10);
+    }
+    EXPECT_EQ(gEreignisse, (std::vector<Ereignis>{{Region, Text}}))
+        << "picture's region " << Form1->Wuerfelbild()->Ansage1.Handle() << ", main window's " << Form1->Ansage1.Handle();
+    EXPECT_EQ(GetActiveWindow(), Vorn) << "the keys moved the activation";
+    if (F.BildVorn) {
+      EXPECT_EQ(Jetzt().At(0, 0), Weiss) << "the live region's pixel shows in the picture";
+    }
+  }
+  UnhookWinEvent(Haken);
 }
 
 // 1,000 rolls with the picture open leave as many GDI and USER objects as there were.
