@@ -3,6 +3,7 @@
 // behind in GDI and USER objects.
 #include "haupt/Haupt.h"
 #include "haupt/Kontrast.h"
+#include "haupt/WuerfelbildLayout.h"
 #include "hintergrund/Farbtabelle.h"
 #include "komponenten/Application.h"
 #include "testhilfen/Anwendung.h"
@@ -156,6 +157,84 @@ TEST_F(WuerfelbildIntern, LegibleOnEveryBackgroundAndInHighContrast) {
       }
     }
   }
+}
+
+// Pumps the queue until ABedingung holds or five seconds have passed; says whether it held.
+template <typename F>
+bool Bis(F ABedingung) {
+  const ULONGLONG Ende = GetTickCount64() + 5000;
+  for (;;) {
+    Application->ProcessMessages();
+    if (ABedingung()) return true;
+    if (GetTickCount64() >= Ende) return false;
+    Sleep(10);
+  }
+}
+
+// The line's ink: the block of rows, up from the lowest one that holds any pixel other than the
+// background, that each hold one; the gap above the line ends it before the dice's outline.
+int ZeilenHoehe(const Bildpunkte& ABild, std::uint32_t AGrund) {
+  const auto Tinte = [&](int y) {
+    for (int x = 0; x < ABild.Breite; ++x) {
+      if (ABild.At(x, y) != AGrund) return true;
+    }
+    return false;
+  };
+  int Letzte = ABild.Hoehe - 1;
+  while (Letzte >= 0 && !Tinte(Letzte)) --Letzte;
+  int Erste = Letzte;
+  while (Erste > 0 && Tinte(Erste - 1)) --Erste;
+  return Letzte < 0 ? 0 : Letzte - Erste + 1;
+}
+
+// Switching high contrast on while the picture is open: the system's message alone makes the
+// window paint itself again in the system's colours, with no roll and no resize.
+TEST_F(WuerfelbildIntern, HighContrastSwitchedOnRepaintsThePicture) {
+  const std::uint32_t Fenster = Punktfarbe(GetSysColor(COLOR_WINDOW));
+  int Nr = 0;
+  while (Nr < hintergrund::HintergrundAnzahl &&
+         Punktfarbe(static_cast<COLORREF>(hintergrund::HintergrundFarben[Nr])) == Fenster) {
+    ++Nr;
+  }
+  ASSERT_LT(Nr, hintergrund::HintergrundAnzahl);
+  const std::uint32_t Gewaehlt = Punktfarbe(static_cast<COLORREF>(hintergrund::HintergrundFarben[Nr]));
+  for (const UINT Nachricht : {UINT{WM_SYSCOLORCHANGE}, UINT{WM_SETTINGCHANGE}}) {
+    SCOPED_TRACE(Nachricht == WM_SYSCOLORCHANGE ? "WM_SYSCOLORCHANGE" : "WM_SETTINGCHANGE");
+    haupt::HoherKontrastVorgeben(false);
+    Form1->SetHintergrundNr(Nr);
+    Form1->MenuWuerfel3Wuerfel.Click();
+    ASSERT_TRUE(Bis([&] { return Jetzt().At(0, 0) == Gewaehlt; })) << "the chosen background first";
+    haupt::HoherKontrastVorgeben(true);
+    Application->ProcessMessages();
+    ASSERT_EQ(Jetzt().At(0, 0), Gewaehlt) << "nothing else repaints the picture";
+    SendMessageW(Form1->Wuerfelbild()->Handle(), Nachricht, 0, 0);
+    EXPECT_TRUE(Bis([&] { return Jetzt().At(0, 0) == Fenster; })) << "the system's window colour after the message";
+  }
+}
+
+// The line's font follows the window's height: after a resize its letters are drawn taller by
+// about the ratio of the two font heights, not in the font made for the first size.
+TEST_F(WuerfelbildIntern, TheLineGrowsWithTheWindow) {
+  TWuerfelbildForm& Form = *Form1->Wuerfelbild();
+  Form.SetBounds(40, 40, 400, 260);
+  Form1->MenuWuerfel5Wuerfel.Click();
+  ASSERT_TRUE(Bis([&] { return WuerfelLesen(Jetzt(), Weiss).Flaechen.size() == 5; }));
+  const int Klein = ZeilenHoehe(Jetzt(), Weiss);
+  const int SchriftKlein = haupt::BildSchrifthoehe(Form.ClientHeight(), Form.Dpi());
+  const LONG BreiteKlein = WuerfelLesen(Jetzt(), Weiss).Flaechen[0].right - WuerfelLesen(Jetzt(), Weiss).Flaechen[0].left;
+  Form.SetBounds(40, 40, 900, 700);
+  ASSERT_TRUE(Bis([&] {
+    const auto G = WuerfelLesen(Jetzt(), Weiss);
+    return G.Flaechen.size() == 5 && G.Flaechen[0].right - G.Flaechen[0].left > BreiteKlein;
+  })) << "the dice drawn larger after the resize";
+  const int Gross = ZeilenHoehe(Jetzt(), Weiss);
+  const int SchriftGross = haupt::BildSchrifthoehe(Form.ClientHeight(), Form.Dpi());
+  std::printf("line %d px at font %d, %d px at font %d\n", Klein, SchriftKlein, Gross, SchriftGross);
+  ASSERT_GT(Klein, 0);
+  ASSERT_GT(SchriftGross, SchriftKlein * 2) << "the two sizes must differ enough to be told apart";
+  const double Soll = static_cast<double>(SchriftGross) / SchriftKlein;
+  const double Ist = static_cast<double>(Gross) / Klein;
+  EXPECT_NEAR(Ist, Soll, Soll * 0.2);
 }
 
 // 1,000 rolls with the picture open leave as many GDI and USER objects as there were.
