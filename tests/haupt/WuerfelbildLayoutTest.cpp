@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -48,6 +49,21 @@ bool Innerhalb(const Rechteck& Innen, const Rechteck& Aussen) {
          Innen.Top + Innen.Height <= Aussen.Top + Aussen.Height;
 }
 
+// Every corner of the pip's square lies within the face left inside the outline where the die's
+// corners are rounded: a point near a corner is measured from that corner's arc centre.
+bool InnerhalbDerEcken(const Rechteck& AAuge, const Rechteck& ADie) {
+  const int Radius = haupt::BildEckenradius(ADie.Width);
+  const int Innen = Radius - haupt::BildRandstaerke(ADie.Width);
+  for (const int X : {AAuge.Left, AAuge.Left + AAuge.Width}) {
+    for (const int Y : {AAuge.Top, AAuge.Top + AAuge.Height}) {
+      const int Cx = std::clamp(X, ADie.Left + Radius, ADie.Left + ADie.Width - Radius);
+      const int Cy = std::clamp(Y, ADie.Top + Radius, ADie.Top + ADie.Height - Radius);
+      if ((X - Cx) * (X - Cx) + (Y - Cy) * (Y - Cy) > Innen * Innen) return false;
+    }
+  }
+  return true;
+}
+
 // Pips lie inside their die, clear of its outline and rounded corners, and apart from each
 // other, from the smallest die the picture draws to a projector's.
 TEST(Wuerfelbild, PipsLieInsideTheFaceAndApart) {
@@ -59,6 +75,7 @@ TEST(Wuerfelbild, PipsLieInsideTheFaceAndApart) {
       const auto Augen = haupt::AugenRechtecke(Die, Face);
       for (int i = 0; i < Face; ++i) {
         EXPECT_TRUE(Innerhalb(Augen[i], Flaeche)) << "side " << Seite << ", face " << Face << ", pip " << i;
+        EXPECT_TRUE(InnerhalbDerEcken(Augen[i], Die)) << "side " << Seite << ", face " << Face << ", pip " << i;
         EXPECT_GT(Augen[i].Width, 0);
         for (int j = 0; j < i; ++j) {
           // A pixel between two pips, so that they are seen apart.
@@ -103,6 +120,9 @@ TEST(Wuerfelbild, DiceSquaresFitAreEqualAndCentred) {
       }
     }
     EXPECT_EQ(L.Zeile.Height, C.Zeile);
+    // The line is centred across the whole client, not only across the margin or the dice.
+    EXPECT_EQ(L.Zeile.Left, 0);
+    EXPECT_EQ(L.Zeile.Width, C.Breite);
     if (L.Anzahl > 0) {
       const Rechteck& Erster = L.Wuerfel[0];
       const Rechteck& Letzter = L.Wuerfel[L.Anzahl - 1];
@@ -133,6 +153,19 @@ TEST(Wuerfelbild, ColoursFollowTheBackground) {
   EXPECT_NE(haupt::BildFarbenFuer(clBlack).Schrift, clBlack);
   EXPECT_EQ(haupt::BildFarbenFuer(RGBColor(255, 255, 0)).Schrift, haupt::BildFarbenFuer(Weiss).Schrift);
   EXPECT_EQ(haupt::BildFarbenFuer(RGBColor(0, 0, 128)).Schrift, Weiss);
+  // The threshold itself: a brightness of exactly 128 counts as light, 127 as dark, with the
+  // weighted sum's fraction cut off (219 green gives 128.553, 218 gives 127.966).
+  struct SchwelleCase {
+    TColor Hintergrund;
+    TColor Schrift;
+  };
+  const SchwelleCase Schwelle[] = {
+      {RGBColor(128, 128, 128), clBlack}, {RGBColor(127, 127, 127), Weiss},
+      {RGBColor(0, 219, 0), clBlack},     {RGBColor(0, 218, 0), Weiss},
+  };
+  for (const SchwelleCase& C : Schwelle) {
+    EXPECT_EQ(haupt::BildFarbenFuer(C.Hintergrund).Schrift, C.Schrift) << std::hex << C.Hintergrund;
+  }
   for (const TColor Farbe : {Weiss, clBlack, RGBColor(0, 128, 0)}) {
     EXPECT_EQ(haupt::BildFarbenFuer(Farbe).Flaeche, Weiss);
     EXPECT_EQ(haupt::BildFarbenFuer(Farbe).Hintergrund, Farbe);

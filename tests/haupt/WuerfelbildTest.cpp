@@ -3,6 +3,7 @@
 // behind in GDI and USER objects, and whose live region speaks while it is in front.
 #include "haupt/Haupt.h"
 #include "haupt/Kontrast.h"
+#include "haupt/WuerfelbildLayout.h"
 #include "hintergrund/Farbtabelle.h"
 #include "komponenten/Application.h"
 #include "testhilfen/AnsageErwartet.h"
@@ -14,6 +15,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -239,6 +243,231 @@ TEST_F(WuerfelbildIntern, EachAnnouncementComesOnceFromTheWindowInFront) {
     }
   }
   UnhookWinEvent(Haken);
+}
+
+// Pumps the queue until ABedingung holds or five seconds have passed; says whether it held.
+template <typename F>
+bool Bis(F ABedingung) {
+  const ULONGLONG Ende = GetTickCount64() + 5000;
+  for (;;) {
+    Application->ProcessMessages();
+    if (ABedingung()) return true;
+    if (GetTickCount64() >= Ende) return false;
+    Sleep(10);
+  }
+}
+
+// The line's ink: the block of rows, up from the lowest one that holds any pixel other than the
+// background, that each hold one; the gap above the line ends it before the dice's outline.
+int ZeilenHoehe(const Bildpunkte& ABild, std::uint32_t AGrund) {
+  const auto Tinte = [&](int y) {
+    for (int x = 0; x < ABild.Breite; ++x) {
+      if (ABild.At(x, y) != AGrund) return true;
+    }
+    return false;
+  };
+  int Letzte = ABild.Hoehe - 1;
+  while (Letzte >= 0 && !Tinte(Letzte)) --Letzte;
+  int Erste = Letzte;
+  while (Erste > 0 && Tinte(Erste - 1)) --Erste;
+  return Letzte < 0 ? 0 : Letzte - Erste + 1;
+}
+
+// Switching high contrast on while the picture is open: the system's message alone makes the
+// window paint itself again in the system's colours, with no roll and no resize.
+TEST_F(WuerfelbildIntern, HighContrastSwitchedOnRepaintsThePicture) {
+  const std::uint32_t Fenster = Punktfarbe(GetSysColor(COLOR_WINDOW));
+  int Nr = 0;
+  while (Nr < hintergrund::HintergrundAnzahl &&
+         Punktfarbe(static_cast<COLORREF>(hintergrund::HintergrundFarben[Nr])) == Fenster) {
+    ++Nr;
+  }
+  ASSERT_LT(Nr, hintergrund::HintergrundAnzahl);
+  const std::uint32_t Gewaehlt = Punktfarbe(static_cast<COLORREF>(hintergrund::HintergrundFarben[Nr]));
+  for (const UINT Nachricht : {UINT{WM_SYSCOLORCHANGE}, UINT{WM_SETTINGCHANGE}}) {
+    SCOPED_TRACE(Nachricht == WM_SYSCOLORCHANGE ? "WM_SYSCOLORCHANGE" : "WM_SETTINGCHANGE");
+    haupt::HoherKontrastVorgeben(false);
+    Form1->SetHintergrundNr(Nr);
+    Form1->MenuWuerfel3Wuerfel.Click();
+    ASSERT_TRUE(Bis([&] { return Jetzt().At(0, 0) == Gewaehlt; })) << "the chosen background first";
+    haupt::HoherKontrastVorgeben(true);
+    Application->ProcessMessages();
+    ASSERT_EQ(Jetzt().At(0, 0), Gewaehlt) << "nothing else repaints the picture";
+    SendMessageW(Form1->Wuerfelbild()->Handle(), Nachricht, 0, 0);
+    EXPECT_TRUE(Bis([&] { return Jetzt().At(0, 0) == Fenster; })) << "the system's window colour after the message";
+  }
+}
+
+// The line's font follows the window's height: after a resize its letters are drawn taller by
+// about the ratio of the two font heights, not in the font made for the first size.
+TEST_F(WuerfelbildIntern, TheLineGrowsWithTheWindow) {
+  TWuerfelbildForm& Form = *Form1->Wuerfelbild();
+  Form.SetBounds(40, 40, 400, 260);
+  Form1->MenuWuerfel5Wuerfel.Click();
+  ASSERT_TRUE(Bis([&] { return WuerfelLesen(Jetzt(), Weiss).Flaechen.size() == 5; }));
+  const int Klein = ZeilenHoehe(Jetzt(), Weiss);
+  const int SchriftKlein = haupt::BildSchrifthoehe(Form.ClientHeight(), Form.Dpi());
+  const LONG BreiteKlein = WuerfelLesen(Jetzt(), Weiss).Flaechen[0].right - WuerfelLesen(Jetzt(), Weiss).Flaechen[0].left;
+  Form.SetBounds(40, 40, 900, 700);
+  ASSERT_TRUE(Bis([&] {
+    const auto G = WuerfelLesen(Jetzt(), Weiss);
+    return G.Flaechen.size() == 5 && G.Flaechen[0].right - G.Flaechen[0].left > BreiteKlein;
+  })) << "the dice drawn larger after the resize";
+  const int Gross = ZeilenHoehe(Jetzt(), Weiss);
+  const int SchriftGross = haupt::BildSchrifthoehe(Form.ClientHeight(), Form.Dpi());
+  std::printf("line %d px at font %d, %d px at font %d\n", Klein, SchriftKlein, Gross, SchriftGross);
+  ASSERT_GT(Klein, 0);
+  ASSERT_GT(SchriftGross, SchriftKlein * 2) << "the two sizes must differ enough to be told apart";
+  const double Soll = static_cast<double>(SchriftGross) / SchriftKlein;
+  const double Ist = static_cast<double>(Gross) / Klein;
+  EXPECT_NEAR(Ist, Soll, Soll * 0.2);
+}
+
+// The GDI objects the program makes and deletes, counted through the test program's own import
+// table: Wine's GetGuiResources counts nothing, this counts under Wine as on Windows.
+namespace gdi {
+
+std::set<HGDIOBJ> Lebend;  // made while counting and not deleted yet
+int Schriften = 0;         // fonts made while counting
+int Gemachte = 0;          // all objects made while counting
+bool Zaehlen = false;
+
+// The real functions, read from the table before it is changed: a call by name from here would
+// go through the table to the counting function again.
+decltype(&CreateSolidBrush) EchtSolidBrush = nullptr;
+decltype(&CreatePen) EchtPen = nullptr;
+decltype(&CreateFontIndirectW) EchtFontIndirectW = nullptr;
+decltype(&CreateCompatibleDC) EchtCompatibleDc = nullptr;
+decltype(&CreateCompatibleBitmap) EchtCompatibleBitmap = nullptr;
+decltype(&DeleteObject) EchtObject = nullptr;
+decltype(&DeleteDC) EchtDc = nullptr;
+
+void Gemacht(HGDIOBJ AObjekt) {
+  if (!Zaehlen || !AObjekt) return;
+  Lebend.insert(AObjekt);
+  ++Gemachte;
+}
+HBRUSH WINAPI SolidBrush(COLORREF AFarbe) {
+  const HBRUSH H = EchtSolidBrush(AFarbe);
+  Gemacht(H);
+  return H;
+}
+HPEN WINAPI Pen(int AStil, int ABreite, COLORREF AFarbe) {
+  const HPEN H = EchtPen(AStil, ABreite, AFarbe);
+  Gemacht(H);
+  return H;
+}
+HFONT WINAPI FontIndirectW(const LOGFONTW* AFont) {
+  const HFONT H = EchtFontIndirectW(AFont);
+  if (Zaehlen) ++Schriften;
+  Gemacht(H);
+  return H;
+}
+HDC WINAPI CompatibleDc(HDC ADc) {
+  const HDC H = EchtCompatibleDc(ADc);
+  Gemacht(H);
+  return H;
+}
+HBITMAP WINAPI CompatibleBitmap(HDC ADc, int AW, int AH) {
+  const HBITMAP H = EchtCompatibleBitmap(ADc, AW, AH);
+  Gemacht(H);
+  return H;
+}
+BOOL WINAPI Object(HGDIOBJ AObjekt) {
+  const BOOL Ok = EchtObject(AObjekt);
+  if (Ok) Lebend.erase(AObjekt);
+  return Ok;
+}
+BOOL WINAPI Dc(HDC ADc) {
+  const BOOL Ok = EchtDc(ADc);
+  if (Ok) Lebend.erase(ADc);
+  return Ok;
+}
+
+// The slot of gdi32's AName in this program's import table.
+void** Eintrag(const char* AName) {
+  auto* const Basis = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+  const auto* const Nt = reinterpret_cast<IMAGE_NT_HEADERS*>(Basis + reinterpret_cast<IMAGE_DOS_HEADER*>(Basis)->e_lfanew);
+  const auto& Verzeichnis = Nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (!Verzeichnis.VirtualAddress) return nullptr;
+  for (auto* Imp = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(Basis + Verzeichnis.VirtualAddress); Imp->Name; ++Imp) {
+    if (_stricmp(reinterpret_cast<const char*>(Basis + Imp->Name), "gdi32.dll") != 0 || !Imp->OriginalFirstThunk) continue;
+    auto* Namen = reinterpret_cast<IMAGE_THUNK_DATA*>(Basis + Imp->OriginalFirstThunk);
+    auto* Adressen = reinterpret_cast<IMAGE_THUNK_DATA*>(Basis + Imp->FirstThunk);
+    for (; Namen->u1.AddressOfData; ++Namen, ++Adressen) {
+      if (IMAGE_SNAP_BY_ORDINAL(Namen->u1.Ordinal)) continue;
+      const auto* Name = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(Basis + Namen->u1.AddressOfData);
+      if (std::strcmp(reinterpret_cast<const char*>(Name->Name), AName) == 0) {
+        return reinterpret_cast<void**>(&Adressen->u1.Function);
+      }
+    }
+  }
+  return nullptr;
+}
+
+// Puts the counting functions in the import table for its lifetime; Gesetzt says whether each
+// was found.
+class Umleitung {
+public:
+  Umleitung() {
+    Setzen("CreateSolidBrush", &SolidBrush, EchtSolidBrush);
+    Setzen("CreatePen", &Pen, EchtPen);
+    Setzen("CreateFontIndirectW", &FontIndirectW, EchtFontIndirectW);
+    Setzen("CreateCompatibleDC", &CompatibleDc, EchtCompatibleDc);
+    Setzen("CreateCompatibleBitmap", &CompatibleBitmap, EchtCompatibleBitmap);
+    Setzen("DeleteObject", &Object, EchtObject);
+    Setzen("DeleteDC", &Dc, EchtDc);
+  }
+  ~Umleitung() {
+    for (auto It = FAlt.rbegin(); It != FAlt.rend(); ++It) Schreiben(It->first, It->second);
+  }
+  bool Gesetzt() const { return FAlt.size() == 7; }
+
+private:
+  static void Schreiben(void** AEintrag, void* AWert) {
+    DWORD Alt = 0;
+    VirtualProtect(AEintrag, sizeof(void*), PAGE_READWRITE, &Alt);
+    *AEintrag = AWert;
+    VirtualProtect(AEintrag, sizeof(void*), Alt, &Alt);
+  }
+  template <typename F>
+  void Setzen(const char* AName, F AZaehler, F& AEcht) {
+    if (void** E = Eintrag(AName)) {
+      AEcht = reinterpret_cast<F>(*E);
+      FAlt.push_back({E, *E});
+      Schreiben(E, reinterpret_cast<void*>(AZaehler));
+    }
+  }
+  std::vector<std::pair<void**, void*>> FAlt;
+};
+
+}  // namespace gdi
+
+// 1,000 rolls, each drawn, delete every GDI object they make, and the line's font, made for the
+// window's size, is the one it was: counted in the import table, so that it fails under Wine too.
+TEST_F(WuerfelbildIntern, AThousandRollsDeleteEveryGdiObjectTheyMake) {
+  Form1->MenuWuerfel5Wuerfel.Click();
+  Application->ProcessMessages();
+  int Gemalt = 0;
+  {
+    const gdi::Umleitung Umleitung;
+    ASSERT_TRUE(Umleitung.Gesetzt()) << "gdi32's functions not found in the import table";
+    gdi::Lebend.clear();
+    gdi::Schriften = 0;
+    gdi::Gemachte = 0;
+    gdi::Zaehlen = true;
+    for (int i = 0; i < 1000; ++i) {
+      Form1->MenuWuerfel5Wuerfel.Click();
+      if (i % 50 == 0) Application->ProcessMessages();
+    }
+    Application->ProcessMessages();
+    gdi::Zaehlen = false;
+    Gemalt = static_cast<int>(gdi::Lebend.size());
+  }
+  std::printf("GDI objects made by 1,000 rolls: %d, kept: %d; fonts made: %d\n", gdi::Gemachte, Gemalt, gdi::Schriften);
+  EXPECT_GE(gdi::Gemachte, 1000) << "each roll's painting makes its brushes: the count saw none";
+  EXPECT_EQ(Gemalt, 0) << "objects made by the rolls and never deleted";
+  EXPECT_EQ(gdi::Schriften, 0) << "the line's font made again at the same size";
 }
 
 // 1,000 rolls with the picture open leave as many GDI and USER objects as there were.
