@@ -173,7 +173,7 @@ TEST_F(Wuerfelbild, EachRollShowsItsDiceWithTheirPips) {
 // maximised under openbox too.
 TEST_F(Wuerfelbild, MaximisedTheDiceFillTheScreen) {
   if (UnterWine() && GetEnvironmentVariableW(L"DADOMAT_FENSTERMANAGER", nullptr, 0) == 0) {
-    GTEST_SKIP() << "Wine shows no maximised window's pixels without a window manager; run by e2e_wuerfelbild_fenstermanager";
+    GTEST_SKIP() << "on the bare display under Wine the maximised picture read back empty (cause not known); run under openbox by e2e_wuerfelbild_fenstermanager";
   }
   ASSERT_NO_FATAL_FAILURE(Starten());
   const HWND Bild = BildOeffnen();
